@@ -1,0 +1,31 @@
+# One static library of the JUCE modules that the tests, tools and benchmarks share, so that a build
+# tree compiles JUCE once for all of them. (The plug-in compiles its own copy: its shared code needs
+# the plug-in client settings.) Consumers get the same include paths and definitions the modules
+# were compiled with, so every translation unit sees one configuration.
+add_library(qt2914_juce STATIC)
+target_link_libraries(qt2914_juce
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_audio_utils
+        juce::juce_gui_extra
+    PUBLIC
+        # Debian's JUCE decodes PNG and JPEG with the system libraries
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+target_compile_definitions(qt2914_juce PUBLIC
+    JUCE_STANDALONE_APPLICATION=1
+    # no web views, no network, no splash or usage reporting in a GPL plug-in
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    # audio files are never read; skips the FLAC/Ogg libraries
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    # tests and tools drive message loops by hand
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+target_include_directories(qt2914_juce INTERFACE
+    $<TARGET_PROPERTY:qt2914_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(qt2914_juce INTERFACE
+    $<TARGET_PROPERTY:qt2914_juce,COMPILE_DEFINITIONS>)

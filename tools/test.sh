@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every test: the release tree (unit, plug-in binaries in our test host and in Ardour, real
+# windows under Xvfb), then the sanitizer trees and a bounded fuzzing run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+# Tests never touch the real home folder.
+export HOME=$(mktemp -d /tmp/qt2914-home.XXXXXX)
+trap 'rm -rf "$HOME"' EXIT
+status=0
+
+tree() { # name, cmake options...
+    local dir="$root/$1"; shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 \
+        || { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" --parallel "$jobs"
+}
+
+echo "== release tree"
+tree build -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE fuzz || status=1
+
+echo "== address + undefined-behaviour sanitizers"
+tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
+    -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=address,undefined
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" -L asan || status=1
+
+echo "== thread sanitizer"
+tree build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
+    -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=thread
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir "$root/build-tsan" --output-on-failure --parallel "$jobs" -L tsan || status=1
+
+if [ -f "$root/tests/fuzz/CMakeLists.txt" ]; then
+    echo "== fuzzing (bounded)"
+    tree build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
+        -DQT2914_BUILD_BENCH=OFF -DQT2914_BUILD_TESTS=OFF -DQT2914_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    ctest --test-dir "$root/build-fuzz" --output-on-failure -L fuzz || status=1
+fi
+
+[ $status -eq 0 ] && echo "all test trees passed" || echo "some tests FAILED"
+exit $status
