@@ -1,14 +1,34 @@
 #pragma once
 
+#include <atomic>
 #include <juce_core/juce_core.h>
 
 // One program: two complete settings (channels A and B) and the preset file each came from.
+// The values and the active channel are atomics because the parameter listener writes them on
+// whichever thread changed a parameter (the audio thread for automation and MIDI) while the
+// message thread reads them for presets and host state. Paths are touched by the message thread only.
 struct PresetSlot
 {
     static constexpr int numChannels = 2;
     static constexpr int numValues = 11;
 
-    int activeChannel = 0; // 0 = A, 1 = B
+    std::atomic<int> activeChannel { 0 }; // 0 = A, 1 = B
     juce::String presetPath[numChannels];
-    float channelValues[numChannels][numValues] {};
+    std::atomic<float> channelValues[numChannels][numValues] {};
+
+    PresetSlot() = default;
+    PresetSlot (const PresetSlot& other) { *this = other; }
+
+    PresetSlot& operator= (const PresetSlot& other)
+    {
+        activeChannel.store (other.activeChannel.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            presetPath[c] = other.presetPath[c];
+            for (int k = 0; k < numValues; ++k)
+                channelValues[c][k].store (other.channelValues[c][k].load (std::memory_order_relaxed),
+                                           std::memory_order_relaxed);
+        }
+        return *this;
+    }
 };
