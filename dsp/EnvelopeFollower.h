@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/OnePole.h"
+#include <atomic>
+#include <cmath>
+
+// Peak detector with release, attack smoothing, then a 10 Hz low-pass over envelope plus pedal.
+// Its output per channel is the sweep control value the taper turns into a pot position.
+// amount, the times and the two coefficients are written by the parameter path, which may run on
+// another thread than the audio: they are relaxed atomics, read once per frame.
+class EnvelopeFollower
+{
+public:
+    EnvelopeFollower()
+    {
+        clearState();
+    }
+
+    void setSampleRate (float fs)
+    {
+        sampleRate = fs;
+        lowPass.setSampleRate (fs);
+        lowPass.setCutoff (lowPassHz);
+        lowPass.updateCoefficients();
+    }
+
+    void resetCoefficients()
+    {
+        lowPass.resetCoefficients();
+        lowPass.setCutoff (lowPassHz);
+        lowPass.updateCoefficients();
+    }
+
+    void clearState()
+    {
+        peak[0] = peak[1] = 0.0f;
+        smooth[0] = smooth[1] = 0.0f;
+        lowPass.clearState();
+    }
+
+    void setAmount (float value) { amount.store (value, std::memory_order_relaxed); }
+    void setAttackMs (float value) { attackMs.store (value, std::memory_order_relaxed); }
+    void setReleaseMs (float value) { releaseMs.store (value, std::memory_order_relaxed); }
+    float getAmount() const { return amount.load (std::memory_order_relaxed); }
+    float getAttackMs() const { return attackMs.load (std::memory_order_relaxed); }
+    float getReleaseMs() const { return releaseMs.load (std::memory_order_relaxed); }
+
+    void updateAttackCoefficient() { attackCoef.store (coefficientFor (getAttackMs()), std::memory_order_relaxed); }
+    void updateReleaseCoefficient() { releaseCoef.store (coefficientFor (getReleaseMs()), std::memory_order_relaxed); }
+    float getAttackCoefficient() const { return attackCoef.load (std::memory_order_relaxed); }
+    float getReleaseCoefficient() const { return releaseCoef.load (std::memory_order_relaxed); }
+
+    // Single precision; times at or below half a millisecond count as half a millisecond.
+    float coefficientFor (float ms) const
+    {
+        const float t = ms > 0.5f ? ms : 0.5f;
+        return 1.0f - std::exp (-1.0f / (sampleRate * t * 0.001f));
+    }
+
+    void processSample (double x, float* pedal) { *pedal = (float) step (0, x, *pedal); }
+
+    void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight)
+    {
+        *pedalLeft = (float) step (0, xLeft, *pedalLeft);
+        *pedalRight = (float) step (1, xRight, *pedalRight);
+    }
+
+    // One step of channel k: x is the detector input, pedal the smoothed pedal position.
+    double step (int k, double x, float pedal) noexcept
+    {
+        const float in = (float) std::abs ((double) amount.load (std::memory_order_relaxed) * x);
+        const float decayed = peak[k] - peak[k] * releaseCoef.load (std::memory_order_relaxed);
+        peak[k] = in > decayed ? in : decayed;
+        smooth[k] = (peak[k] - smooth[k]) * attackCoef.load (std::memory_order_relaxed) + smooth[k];
+        return lowPass.step (k, (double) (smooth[k] + pedal));
+    }
+
+    float getSampleRate() const { return sampleRate; }
+    float getPeak (int k) const { return peak[k]; }
+    float getSmooth (int k) const { return smooth[k]; }
+    OnePole& getLowPass() { return lowPass; }
+
+private:
+    static constexpr float lowPassHz = 10.0f; // lag of the sweep control, pedal included
+
+    float sampleRate = 44100.0f;
+    std::atomic<float> amount { 0.0f };
+    std::atomic<float> attackMs { 0.0f };
+    std::atomic<float> releaseMs { 0.0f };
+    std::atomic<float> attackCoef { 0.0f };
+    std::atomic<float> releaseCoef { 0.0f };
+    float peak[2] {};
+    float smooth[2] {};
+    OnePole lowPass;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeFollower)
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+// What every filter output of the models passes through before it is stored and played.
+namespace FilterFlush
+{
+    // Subtracting and adding 1e-20 turns results below about 1e-36 into exactly 0, so a decaying
+    // history never reaches the slow subnormal range.
+    inline double flush (double y) noexcept { return (y - 1.0e-20) + 1.0e-20; }
+
+    // The rounding of that same step can keep a resonance ringing for ever at up to about 3e-29
+    // (a zero-input limit cycle, worst at high sample rates and high Q). When a filter's whole
+    // history, new input and output included, has fallen below this level (some 480 dB below full
+    // scale, far above such cycles) it is cleared at once, so that silence in gives exactly 0 out.
+    // Clearing all of it, not only the output, matters: the direct form would turn an output
+    // zeroed alone into a new transient.
+    constexpr double silence = 1.0e-24;
+
+    // Call after the history has moved on; returns the output to use.
+    template <size_t N>
+    inline double settle (double y, std::array<double, N>& history) noexcept
+    {
+        for (double h : history)
+            if (std::abs (h) >= silence)
+                return y;
+        history.fill (0.0);
+        return 0.0;
+    }
+}

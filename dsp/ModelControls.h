@@ -1,0 +1,137 @@
+#pragma once
+
+#include "dsp/EnvelopeFollower.h"
+#include "dsp/ModelParameters.h"
+#include "dsp/ParamSmoother.h"
+#include "dsp/SweepTaper.h"
+#include <atomic>
+
+// The control path every model shares: the mapped parameter values, the four parameter glides and
+// the envelope follower, up to the pot position the model's circuit takes.
+// The mapped values are written by setParameter on whichever thread changed a parameter and read
+// by the audio thread once per frame, hence relaxed atomics.
+class ModelControls
+{
+public:
+    // The per-model mappings of the three curved parameters.
+    struct Curves
+    {
+        float (*range) (float);
+        float (*q) (float);
+        float (*level) (float);
+    };
+
+    // The smoothed values of one frame.
+    struct Frame
+    {
+        float pedal, range, q, level;
+    };
+
+    std::atomic<bool> onBypass { true };
+    std::atomic<bool> sweepDownOn { false };
+    std::atomic<bool> linkOn { false };
+    std::atomic<float> pedalPos { 0.0f };
+    std::atomic<float> range { 0.0f };
+    std::atomic<float> q { 0.0f };
+    std::atomic<float> envAmount { 0.0f };
+    std::atomic<float> attackMs { 0.0f };
+    std::atomic<float> releaseMs { 0.0f };
+    std::atomic<float> level { 0.0f };
+
+    EnvelopeFollower follower;
+    ParamSmoother pedalSmoother, rangeSmoother, qSmoother, levelSmoother;
+
+    static constexpr auto relaxed = std::memory_order_relaxed;
+
+    // Maps a normalised value into its field; indexes outside the table change nothing.
+    void map (int index, float x, const Curves& curves)
+    {
+        using namespace ModelParameters;
+        switch (index)
+        {
+            case ModelParameters::onBypass:    onBypass.store (isOn (x), relaxed); break;
+            case ModelParameters::sweepDownOn: sweepDownOn.store (isOn (x), relaxed); break;
+            case ModelParameters::linkOn:      linkOn.store (isOn (x), relaxed); break;
+            case ModelParameters::pedalPos:    pedalPos.store (x, relaxed); break;
+            case ModelParameters::range:       range.store (curves.range (x), relaxed); break;
+            case ModelParameters::q:           q.store (curves.q (x), relaxed); break;
+            case ModelParameters::envAmount:   setEnvAmount (x * 5.0f); break;
+            case ModelParameters::envAttack:   setAttackMs (x * 300.0f); break;
+            case ModelParameters::envRelease:  setReleaseMs (x * 1500.0f); break;
+            case ModelParameters::level:       level.store (curves.level (x), relaxed); break;
+            default: break;
+        }
+    }
+
+    void setEnvAmount (float value)
+    {
+        envAmount.store (value, relaxed);
+        follower.setAmount (value);
+    }
+
+    void setAttackMs (float value)
+    {
+        attackMs.store (value, relaxed);
+        follower.setAttackMs (value);
+    }
+
+    void setReleaseMs (float value)
+    {
+        releaseMs.store (value, relaxed);
+        follower.setReleaseMs (value);
+    }
+
+    void setSampleRate (float fs)
+    {
+        follower.setSampleRate (fs);
+        for (auto* s : { &pedalSmoother, &rangeSmoother, &qSmoother, &levelSmoother })
+            s->setSampleRate (fs);
+    }
+
+    void clearState()
+    {
+        follower.clearState();
+        for (auto* s : { &pedalSmoother, &rangeSmoother, &qSmoother, &levelSmoother })
+            s->clear();
+    }
+
+    // Start from the targets without a glide.
+    void prepare()
+    {
+        follower.setAmount (envAmount.load (relaxed));
+        follower.setAttackMs (attackMs.load (relaxed));
+        follower.setReleaseMs (releaseMs.load (relaxed));
+        pedalSmoother.snap (pedalPos.load (relaxed));
+        rangeSmoother.snap (range.load (relaxed));
+        qSmoother.snap (q.load (relaxed));
+        levelSmoother.snap (level.load (relaxed));
+    }
+
+    void updateFollowerCoefficients()
+    {
+        follower.updateAttackCoefficient();
+        follower.updateReleaseCoefficient();
+    }
+
+    Frame stepSmoothers() noexcept
+    {
+        Frame f;
+        f.pedal = pedalSmoother.step (pedalPos.load (relaxed));
+        f.range = rangeSmoother.step (range.load (relaxed));
+        f.q = qSmoother.step (q.load (relaxed));
+        f.level = levelSmoother.step (level.load (relaxed));
+        return f;
+    }
+
+    // Follower step and taper for channel k (mono and linked stereo use channel 0).
+    float pot (int k, double detectorInput, float pedal, const SweepTaper& taper, bool sweepDown) noexcept
+    {
+        return taper.pot (follower.step (k, detectorInput, pedal), sweepDown);
+    }
+
+    // A linked detector follows the louder raw input; a tie goes to the right channel.
+    static float linkedSample (float left, float right) noexcept
+    {
+        return std::abs (left) > std::abs (right) ? left : right;
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dsp/DspBase.h"
+
+// Base of the small building blocks (OnePole).
+class ModuleBase : public DspBase
+{
+public:
+    ModuleBase() { name = "ModuleBase"; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleBase)
+};

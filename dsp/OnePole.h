@@ -1,0 +1,82 @@
+#pragma once
+
+#include "dsp/ModuleBase.h"
+#include <cmath>
+
+// First-order low-pass on double samples with one state per stereo channel. Serves as the
+// follower's 10 Hz smoother and, as "input minus low-pass", as a DC-blocking high-pass.
+class OnePole : public ModuleBase
+{
+public:
+    OnePole()
+    {
+        OnePole::clearState();
+        OnePole::resetCoefficients();
+    }
+
+    void clearState() override
+    {
+        y[0] = 0.0;
+        y[1] = 0.0;
+    }
+
+    // Until the next update the low-pass outputs 0, so a high-pass passes its input unchanged.
+    void resetCoefficients() override
+    {
+        b0 = 0.0;
+        a1 = 0.0;
+    }
+
+    void updateCoefficients() override
+    {
+        const double e = std::exp ((double) cutoffHz * -6.283185307179586 / (double) sampleRate);
+        a1 = -e;
+        b0 = 1.0 - e;
+    }
+
+    virtual void processStereo (double* left, double* right)
+    {
+        *left = step (0, *left);
+        *right = step (1, *right);
+    }
+
+    virtual void processMono (double* sample) { *sample = step (0, *sample); }
+
+    void setCutoff (float hz) { cutoffHz = hz; }
+    float getCutoff() const { return cutoffHz; }
+
+    void processLowPass (float* sample) { *sample = (float) step (0, (double) *sample); }
+
+    void processLowPass (float* left, float* right)
+    {
+        *left = (float) step (0, (double) *left);
+        *right = (float) step (1, (double) *right);
+    }
+
+    void processHighPass (double* sample) { *sample = *sample - step (0, *sample); }
+
+    void processHighPass (double* left, double* right)
+    {
+        *left = *left - step (0, *left);
+        *right = *right - step (1, *right);
+    }
+
+    // One low-pass step on channel k; the new state is the output.
+    double step (int k, double x) noexcept
+    {
+        y[k] = b0 * x - a1 * y[k];
+        return y[k];
+    }
+
+    double getB0() const { return b0; }
+    double getA1() const { return a1; }
+    double getState (int k) const { return y[k]; }
+
+private:
+    float cutoffHz = 10.0f; // every owner sets 10 Hz itself before the first update
+    double b0 = 0.0;
+    double a1 = 0.0; // stored with the sign the recurrence subtracts: negative for a low-pass
+    double y[2] {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnePole)
+};

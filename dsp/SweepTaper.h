@@ -1,0 +1,28 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// The exponential pot law that turns the follower output into a potentiometer position.
+struct SweepTaper
+{
+    float base;
+    float divisor; // base - 1, kept as its own float constant
+
+    // 1 - (base^f - 1) / divisor, unclamped; f is 1 - x, where x is the follower output (or 1 minus
+    // it when the sweep runs downwards).
+    float curve (float f) const noexcept { return 1.0f - (std::pow (base, f) - 1.0f) / divisor; }
+
+    float pot (double followerOutput, bool sweepDown) const noexcept
+    {
+        const float t = 1.0f - (float) followerOutput;
+        const float f = sweepDown ? 1.0f - t : t;
+        return std::min (1.0f, std::max (0.0f, curve (f)));
+    }
+};
+
+namespace SweepTapers
+{
+    inline constexpr SweepTaper wah { 16.0f, 15.0f };
+    inline constexpr SweepTaper envelopeFilter { 5.445f, 4.445f };
+}
