@@ -1,0 +1,60 @@
+#include "kit/VelmorSplashScreen.h"
+
+#include "QT2914Pictures.h"
+
+namespace
+{
+// right of the "Version" caption printed on the about picture
+const juce::Rectangle<int> versionLabelBounds { 150, 112, 100, 16 };
+} // namespace
+
+VelmorSplashScreen::VelmorSplashScreen (const juce::String& name)
+    : juce::Component (name)
+{
+    backgroundImage = juce::ImageFileFormat::loadFrom (QT2914Pictures::about_png,
+                                                       (size_t) QT2914Pictures::about_pngSize);
+    setSize (backgroundImage.getWidth(), backgroundImage.getHeight());
+
+    versionLabel_ = std::make_unique<juce::Label> ("versionLabel_");
+    versionLabel_->setBounds (versionLabelBounds);
+    versionLabel_->setJustificationType (juce::Justification::bottomLeft);
+    versionLabel_->setColour (juce::Label::textColourId, juce::Colours::white);
+    addAndMakeVisible (*versionLabel_);
+
+    setVisible (false);
+}
+
+VelmorSplashScreen::~VelmorSplashScreen()
+{
+    // the label goes before the picture
+    versionLabel_.reset();
+}
+
+void VelmorSplashScreen::show()
+{
+    enterModalState (true, nullptr, false);
+    setVisible (true);
+}
+
+void VelmorSplashScreen::hide()
+{
+    exitModalState (1);
+    setVisible (false);
+}
+
+void VelmorSplashScreen::setVersionText (const juce::String& text)
+{
+    versionLabel_->setText (text, juce::dontSendNotification);
+}
+
+void VelmorSplashScreen::mouseDown (const juce::MouseEvent&)
+{
+    hide();
+}
+
+void VelmorSplashScreen::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, 0, 0, getWidth(), getHeight(),
+                     0, 0, backgroundImage.getWidth(), backgroundImage.getHeight());
+}

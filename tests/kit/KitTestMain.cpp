@@ -1,0 +1,12 @@
+// GoogleTest main for the kit's headless tests: components, images and action messages need the
+// framework's GUI singletons and a message manager, but no display.
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
