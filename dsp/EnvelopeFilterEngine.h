@@ -137,6 +137,7 @@ public:
     // Read-only views for tests and measurements.
     const ModelControls& getControls() const { return controls; }
     const OnOffCrossFade& getCrossFade() const { return fade; }
+    const std::array<double, 4>& getFilterHistory (int channel) const { return channel == 0 ? stateL : stateR; }
 
 private:
     static constexpr float dcBlockerHz = 10.0f;
@@ -171,8 +172,10 @@ private:
         const double c = (double) (1.0f - f.range) * 2.935e-9 + 1.065e-9;
         const double r = (1.0 - (double) pot) * 182500.0 + 37500.0;
 
+        // The squares are formed first and then multiplied in, left to right.
+        const double c2 = c * c, r2 = r * r, k2 = k * k;
         const double a = 2.068e8 * c * r * k;
-        const double p = c * c * r * r * kp * (k * k);
+        const double p = c2 * r2 * kp * k2;
 
         Digital d;
         d.invA0 = 1.0 / (kp + a + p);
@@ -195,7 +198,7 @@ private:
         }
         else
         {
-            const double g = 44000.0 * c * c * rq * r * r * (k * k);
+            const double g = 44000.0 * c2 * rq * r2 * k2;
             d.n0 = g;
             d.n1 = -2.0 * g;
             d.n2 = g;

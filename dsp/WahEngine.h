@@ -131,6 +131,7 @@ public:
     // Read-only views for tests and measurements.
     const ModelControls& getControls() const { return controls; }
     const OnOffCrossFade& getCrossFade() const { return fade; }
+    const std::array<double, 6>& getFilterHistory (int channel) const { return channel == 0 ? stateL : stateR; }
 
 private:
     using State = std::array<double, 6>; // x1, x2, x3, y1, y2, y3

@@ -186,16 +186,10 @@ namespace
         float fs;
     };
 
-    void PrintTo (const ResponseCase& c, std::ostream* os)
+    std::string describe (const ResponseCase& c)
     {
-        *os << modelLabel (c.type) << (c.mono ? " mono" : " stereo") << ", Range " << c.range << ", pedal " << c.pedal << ", " << c.fs << " Hz";
-    }
-
-    std::string caseName (const testing::TestParamInfo<ResponseCase>& info)
-    {
-        const auto& c = info.param;
-        return std::string (modelLabel (c.type)) + (c.mono ? "_mono" : "_stereo") + "_range" + std::to_string ((int) (c.range * 100))
-             + "_pedal" + std::to_string ((int) (c.pedal * 100)) + "_" + std::to_string ((int) c.fs);
+        return std::string (modelLabel (c.type)) + (c.mono ? " mono" : " stereo") + ", Range " + std::to_string (c.range)
+             + ", pedal " + std::to_string (c.pedal) + ", " + std::to_string ((int) c.fs) + " Hz";
     }
 
     std::vector<ResponseCase> wahCases()
@@ -222,45 +216,58 @@ namespace
         return cases;
     }
 
-    class WahResponse : public testing::TestWithParam<ResponseCase> {};
-    class EnvelopeFilterResponse : public testing::TestWithParam<ResponseCase> {};
+    // One test per model, its cases (rates, pedal ends, mono and stereo) inside.
+    class WahResponse : public testing::TestWithParam<int> {};
+    class EnvelopeFilterResponse : public testing::TestWithParam<int> {};
+
+    std::string typeName (const testing::TestParamInfo<int>& info) { return modelLabel (info.param); }
 }
 
 // Level 1 gives unity output gain in the wah models, so the peak is the circuit's own.
 TEST_P (WahResponse, PeakMatchesWarpedPrototype)
 {
-    const auto& c = GetParam();
-    auto model = makeModel (c.type);
-    prepareModel (*model, c.fs, 4096, { { 3, c.pedal }, { 4, c.range }, { 5, 0.5f }, { 9, 1.0f } });
-    const auto measured = spectrumPeak (impulseResponse (*model, c.fs, ! c.mono), c.fs);
+    for (const auto& c : wahCases())
+    {
+        if (c.type != GetParam())
+            continue;
+        SCOPED_TRACE (describe (c));
+        auto model = makeModel (c.type);
+        prepareModel (*model, c.fs, 4096, { { 3, c.pedal }, { 4, c.range }, { 5, 0.5f }, { 9, 1.0f } });
+        const auto measured = spectrumPeak (impulseResponse (*model, c.fs, ! c.mono), c.fs);
 
-    const auto analog = analogPeak (wahAnalog (c.type, c.range, 0.5, c.pedal, c.mono));
-    expectPeak (std::string (modelLabel (c.type)) + (c.mono ? " mono" : " stereo"), measured, { warp (analog.hz, c.fs), analog.db });
+        const auto analog = analogPeak (wahAnalog (c.type, c.range, 0.5, c.pedal, c.mono));
+        expectPeak (std::string (modelLabel (c.type)) + (c.mono ? " mono" : " stereo"), measured, { warp (analog.hz, c.fs), analog.db });
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllRates, WahResponse, testing::ValuesIn (wahCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (AllRates, WahResponse, testing::Values (cb, ax, vg), typeName);
 
 // Level 1 is an output gain of 2.5 here; the expected response includes the DC blockers.
 TEST_P (EnvelopeFilterResponse, PeakMatchesWarpedPrototype)
 {
-    const auto& c = GetParam();
-    auto model = makeModel (c.type);
-    prepareModel (*model, c.fs, 4096, { { 3, c.pedal }, { 4, c.range }, { 5, 0.5f }, { 9, 1.0f } });
-    const auto measured = spectrumPeak (impulseResponse (*model, c.fs, true), c.fs);
-
-    const auto analog = envelopeAnalog (c.type, c.range, 0.5, c.pedal);
-    const double fs = c.fs;
-    auto digital = [&] (double hz)
+    for (const auto& c : envelopeCases())
     {
-        const double analogHz = fs / juce::MathConstants<double>::pi * std::tan (juce::MathConstants<double>::pi * hz / fs);
-        return analog (analogHz) * dcBlockerGain (hz, fs) * 2.5;
-    };
-    const auto a = analogPeak (analog);
-    const double hz = goldenMax (digital, warp (a.hz, fs) * 0.9, std::min (warp (a.hz, fs) * 1.1, fs * 0.49));
-    expectPeak (modelLabel (c.type), measured, { hz, toDb (digital (hz)) });
+        if (c.type != GetParam())
+            continue;
+        SCOPED_TRACE (describe (c));
+        auto model = makeModel (c.type);
+        prepareModel (*model, c.fs, 4096, { { 3, c.pedal }, { 4, c.range }, { 5, 0.5f }, { 9, 1.0f } });
+        const auto measured = spectrumPeak (impulseResponse (*model, c.fs, true), c.fs);
+
+        const auto analog = envelopeAnalog (c.type, c.range, 0.5, c.pedal);
+        const double fs = c.fs;
+        auto digital = [&] (double hz)
+        {
+            const double analogHz = fs / juce::MathConstants<double>::pi * std::tan (juce::MathConstants<double>::pi * hz / fs);
+            return analog (analogHz) * dcBlockerGain (hz, fs) * 2.5;
+        };
+        const auto a = analogPeak (analog);
+        const double hz = goldenMax (digital, warp (a.hz, fs) * 0.9, std::min (warp (a.hz, fs) * 1.1, fs * 0.49));
+        expectPeak (modelLabel (c.type), measured, { hz, toDb (digital (hz)) });
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllRates, EnvelopeFilterResponse, testing::ValuesIn (envelopeCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (AllRates, EnvelopeFilterResponse, testing::Values (muLP, muBP, muHP), typeName);
 
 // The prototypes as written here reproduce the circuits' documented peaks (Range 0.5, Q 0.5).
 TEST (AnalogPrototypes, WahAnchors)

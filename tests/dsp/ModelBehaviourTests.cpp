@@ -165,11 +165,11 @@ TEST_P (EachModel, NoiseBurstsStayBoundedAndDecayToZero)
             auto m = makeModel (type);
             prepareModel (*m, fs, 1024, { { 4, range }, { 5, 1.0f }, { 6, 1.0f }, { 7, 0.0f }, { 8, 0.0f }, { 9, 1.0f } });
 
-            // 10 s of 100 ms bursts with 50 ms gaps, then silence.
+            // 10 s of 100 ms bursts with 50 ms gaps.
             const int burst = (int) (fs * 0.1f), gap = (int) (fs * 0.05f);
-            const int noiseFrames = (int) (fs * 10.0f), silentFrames = (int) (fs * 8.0f);
+            const int noiseFrames = (int) (fs * 10.0f);
             Noise gen (99);
-            std::vector<float> l ((size_t) (noiseFrames + silentFrames), 0.0f), r = l;
+            std::vector<float> l ((size_t) noiseFrames, 0.0f), r = l;
             for (int i = 0; i < noiseFrames; ++i)
                 if (i % (burst + gap) < burst)
                 {
@@ -177,20 +177,37 @@ TEST_P (EachModel, NoiseBurstsStayBoundedAndDecayToZero)
                     r[(size_t) i] = gen.next();
                 }
 
-            run (*m, l, &r, 1024);
             double peak = 0.0;
             bool finite = true;
-            for (size_t i = 0; i < l.size(); ++i)
+            auto inspect = [&] (const std::vector<float>& a, const std::vector<float>& b)
             {
-                finite = finite && std::isfinite (l[i]) && std::isfinite (r[i]);
-                peak = std::max ({ peak, (double) std::abs (l[i]), (double) std::abs (r[i]) });
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    finite = finite && std::isfinite (a[i]) && std::isfinite (b[i]);
+                    peak = std::max ({ peak, (double) std::abs (a[i]), (double) std::abs (b[i]) });
+                }
+            };
+            run (*m, l, &r, 1024);
+            inspect (l, r);
+
+            // Then silence, until the output has been exactly 0 for a whole second (at most 8 s):
+            // the slowest case, VG at Range 0, gets there some 5.3 s after the noise stops.
+            const int block = 1024, silentLimit = (int) (fs * 8.0f);
+            int zeroRun = 0, silent = 0;
+            std::vector<float> sl ((size_t) block), sr ((size_t) block);
+            for (; silent < silentLimit && zeroRun < (int) fs; silent += block)
+            {
+                std::fill (sl.begin(), sl.end(), 0.0f);
+                std::fill (sr.begin(), sr.end(), 0.0f);
+                m->processStereo (sl.data(), sr.data(), block);
+                inspect (sl, sr);
+                for (int i = 0; i < block; ++i)
+                    zeroRun = sl[(size_t) i] == 0.0f && sr[(size_t) i] == 0.0f ? zeroRun + 1 : 0;
             }
             EXPECT_TRUE (finite);
             EXPECT_LT (peak, 100.0);
-            const auto lastSecond = l.size() - (size_t) fs;
-            EXPECT_TRUE (std::all_of (l.begin() + (long) lastSecond, l.end(), [] (float x) { return x == 0.0f; }));
-            EXPECT_TRUE (std::all_of (r.begin() + (long) lastSecond, r.end(), [] (float x) { return x == 0.0f; }));
-            std::printf ("%s %.0f Hz range %.0f: peak %.2f\n", modelLabel (type), fs, range, peak);
+            EXPECT_GE (zeroRun, (int) fs) << "still sounding " << silent / fs << " s after the noise";
+            std::printf ("%s %.0f Hz range %.0f: peak %.2f, silent after %.2f s\n", modelLabel (type), fs, range, peak, (silent - zeroRun) / fs);
         }
 }
 

@@ -184,7 +184,7 @@ namespace dsptest
     inline Peak spectrumPeak (const std::vector<float>& h, double fs, double minHz = 20.0)
     {
         size_t n = 1;
-        while (n < h.size() * 4)
+        while (n < h.size() * 2)
             n <<= 1;
         std::vector<std::complex<double>> a (n);
         for (size_t i = 0; i < h.size(); ++i)
@@ -203,7 +203,7 @@ namespace dsptest
     // Impulse response of a prepared model after its controls have settled on silence.
     inline std::vector<float> impulseResponse (FxBase& m, float fs, bool stereo, int channel = 0)
     {
-        std::vector<float> settle ((size_t) (fs * 0.5f), 0.0f), settleR = settle;
+        std::vector<float> settle ((size_t) (fs * 0.25f), 0.0f), settleR = settle;
         run (m, settle, stereo ? &settleR : nullptr, 4096);
         size_t n = (size_t) (fs * 0.4f);
         std::vector<float> l (n, 0.0f), r (n, 0.0f);
@@ -234,6 +234,18 @@ namespace dsptest
         if (auto* p = dynamic_cast<MuLP*> (&m)) return p->getControls();
         if (auto* p = dynamic_cast<MuBP*> (&m)) return p->getControls();
         return dynamic_cast<MuHP&> (m).getControls();
+    }
+
+    // The double-precision filter history of one channel (inputs, then outputs, newest first).
+    inline std::vector<double> historyOf (FxBase& m, int channel)
+    {
+        auto copy = [] (const auto& h) { return std::vector<double> (h.begin(), h.end()); };
+        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return copy (p->getFilterHistory (channel));
+        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return copy (p->getFilterHistory (channel));
+        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return copy (p->getFilterHistory (channel));
+        if (auto* p = dynamic_cast<MuLP*> (&m)) return copy (p->getFilterHistory (channel));
+        if (auto* p = dynamic_cast<MuBP*> (&m)) return copy (p->getFilterHistory (channel));
+        return copy (dynamic_cast<MuHP&> (m).getFilterHistory (channel));
     }
 
     // Switches the model's own on/off the way each family picks the change up: the wah models
