@@ -5,8 +5,9 @@
 add_library(qt2914_juce STATIC)
 target_link_libraries(qt2914_juce
     PRIVATE
+        # everything our code, tests and tools include; audio devices and file formats are left
+        # out on purpose (nothing here opens a sound card or reads audio files)
         juce::juce_audio_processors
-        juce::juce_audio_utils
         juce::juce_gui_extra
     PUBLIC
         # Debian's JUCE decodes PNG and JPEG with the system libraries
@@ -25,6 +26,13 @@ target_compile_definitions(qt2914_juce PUBLIC
     JUCE_USE_OGGVORBIS=0
     # tests and tools drive message loops by hand
     JUCE_MODAL_LOOPS_PERMITTED=1)
+# Where the plug-in is built, the test host loads it through JUCE's own VST3 and VST2 hosting;
+# the sanitizer and fuzzing trees have no plug-in and skip that code.
+if(QT2914_BUILD_PLUGIN)
+    target_compile_definitions(qt2914_juce PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
+    target_link_libraries(qt2914_juce PRIVATE juce_vst2_sdk PUBLIC ${CMAKE_DL_LIBS})
+endif()
+
 target_include_directories(qt2914_juce INTERFACE
     $<TARGET_PROPERTY:qt2914_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(qt2914_juce INTERFACE

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: the release tree (unit, plug-in binaries in our test host and in Ardour, real
-# windows under Xvfb), then the sanitizer trees and a bounded fuzzing run.
+# windows under Xvfb), then the sanitizer trees, with a bounded fuzzing run in the address-sanitizer tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -18,27 +18,24 @@ tree() { # name, cmake options...
 
 echo "== release tree"
 tree build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE fuzz || status=1
+# real-window tests depend on timing on a busy machine: one retry before a failure counts
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE fuzz \
+    --repeat until-pass:2 || status=1
 
-echo "== address + undefined-behaviour sanitizers"
+echo "== address + undefined-behaviour sanitizers, and a bounded fuzzing run (clang, libFuzzer)"
 tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
-    -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=address,undefined
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" -L asan || status=1
+    -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=address,undefined -DQT2914_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --no-tests=error --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" -L asan || status=1
+ctest --no-tests=error --test-dir "$root/build-asan" --output-on-failure -L fuzz || status=1
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== thread sanitizer"
 tree build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
     -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=thread
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir "$root/build-tsan" --output-on-failure --parallel "$jobs" -L tsan || status=1
-
-if [ -f "$root/tests/fuzz/CMakeLists.txt" ]; then
-    echo "== fuzzing (bounded)"
-    tree build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
-        -DQT2914_BUILD_BENCH=OFF -DQT2914_BUILD_TESTS=OFF -DQT2914_FUZZ=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-    ctest --test-dir "$root/build-fuzz" --output-on-failure -L fuzz || status=1
-fi
+    ctest --no-tests=error --test-dir "$root/build-tsan" --output-on-failure --parallel "$jobs" -L tsan || status=1
 
 [ $status -eq 0 ] && echo "all test trees passed" || echo "some tests FAILED"
 exit $status

@@ -1,0 +1,556 @@
+#include "processor/PatchXml.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace PatchXml
+{
+const char* const productID = "com.velmor.sonovraqt2914";
+
+namespace
+{
+    // Element names. Only the root, "Properties" and "MidiProperties" are ever looked for (ignoring
+    // case); the others count by their position among their siblings.
+    const char* const rootTag = "velmorPatch";
+    const char* const deviceNameTag = "DeviceName";
+    const char* const propertiesTag = "Properties";
+    const char* const presetTag = "Preset";
+    const char* const channelTag = "Channel";
+    const char* const valueTag = "Value";
+    const char* const midiPropertiesTag = "MidiProperties";
+    const char* const midiCCTag = "MidiCC";
+
+    // Attribute names, listed in the order each element carries them.
+    const char* const versionAttr = "version";
+    const char* const deviceProductIDAttr = "deviceProductID";
+    const char* const deviceVersionAttr = "deviceVersion";
+    const char* const presetVersionAttr = "presetVersion";
+    const char* const activePresetAttr = "activePreset";
+    const char* const activeChannelAttr = "activeChannel";
+    const char* const presetAttr = "preset";
+    const char* const channelAttr = "channel";
+    const char* const presetPathAttr = "presetPath";
+    const char* const propertyAttr = "property";
+    const char* const typeAttr = "type";
+    const char* const useRPNNRPNAttr = "useRPNNRPN";
+    const char* const midiChannelAttr = "midiChannel";
+    const char* const midiNumberAttr = "midiNumber";
+
+    // Attribute positions the readers use.
+    constexpr int productIDPosition = 0;     // of "Properties"
+    constexpr int presetVersionPosition = 2; // of "Properties"
+    constexpr int selectionPosition = 3;     // of "Properties": activePreset or activeChannel
+    constexpr int programChannelPosition = 1; // of "Preset": activeChannel
+    constexpr int channelPathPosition = 1;   // of "Channel": presetPath
+    constexpr int propertyPosition = 0;      // of "Value" and "MidiCC"
+    constexpr int useRPNNRPNPosition = 1;    // of "MidiCC"
+    constexpr int midiChannelPosition = 2;
+    constexpr int midiNumberPosition = 3;
+
+    // Fixed texts of the head.
+    const char* const formatVersion = "1.0";
+    const char* const deviceName = "Sonovra QT2914";
+    const char* const deviceVersion = "1.2.1";
+    const char* const presetVersion = "1.0";
+    const char* const trueText = "true";
+    const char* const falseText = "false";
+
+    // The preset menu marks a preset modified from this difference on; five written decimals stay below it.
+    constexpr float modifiedThreshold = 1.0e-5f;
+    // Divides the written filter-type index so that the choice parameter rounds back to it.
+    constexpr float discreteDivisorOffset = 1.0e-6f;
+    // A subtree deeper than this holds no value text of ours.
+    constexpr int maxTextDepth = 8;
+    // MIDI ranges: channels 1..16, controllers 0..127, RPN/NRPN numbers 14 bits.
+    constexpr int lastMidiChannel = 16;
+    constexpr int lastControllerNumber = 127;
+    constexpr int lastRpnNumber = 16383;
+
+    // The framework's number reader adds exponent digits up in an int and overflows on a long
+    // exponent ("1e9999999999"). Longer exponents are cut to nine significant digits first, which
+    // leaves every result as it was: such a number is infinite or zero either way.
+    constexpr size_t maxExponentDigits = 9;
+
+    double numberValue (const juce::String& text)
+    {
+        const std::string bytes (text.toRawUTF8());
+        std::string cut;
+        size_t copied = 0;
+
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            if (bytes[i] != 'e' && bytes[i] != 'E')
+                continue;
+            auto j = i + 1;
+            if (j < bytes.size() && (bytes[j] == '+' || bytes[j] == '-'))
+                ++j;
+            while (j < bytes.size() && bytes[j] == '0')
+                ++j;
+            auto end = j;
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9')
+                ++end;
+            if (end - j > maxExponentDigits)
+            {
+                cut.append (bytes, copied, j - copied);
+                cut.append (maxExponentDigits, '9');
+                copied = end;
+            }
+            i = end - 1;
+        }
+
+        if (copied == 0)
+            return text.getDoubleValue();
+        cut.append (bytes, copied, std::string::npos);
+        return juce::String::fromUTF8 (cut.data(), (int) cut.size()).getDoubleValue();
+    }
+
+    bool isSwitch (const ParamRecord& r) noexcept { return r.maxValue <= 0; }
+    bool isOn (float stored) noexcept { return stored >= 0.5f; }
+
+    float clampUnit (float v) noexcept
+    {
+        if (! (v > 0.0f)) // also catches -0 and NaN
+            return 0.0f;
+        return v < 1.0f ? v : 1.0f;
+    }
+
+    int clampedIndex (int i, int size) noexcept { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
+
+    bool hasTag (const juce::XmlElement& e, const char* tag)
+    {
+        return e.getTagName().equalsIgnoreCase (tag);
+    }
+
+    bool isPatch (const juce::XmlElement& xml) { return hasTag (xml, rootTag); }
+
+    const juce::String& attributeAt (const juce::XmlElement& e, int position)
+    {
+        return e.getAttributeValue (position);
+    }
+
+    // An "activeChannel" of any value but 0 and 1 reads as channel A.
+    int channelFrom (const juce::String& text) noexcept
+    {
+        auto c = parseInt (text);
+        return (c >= 0 && c < numChannels) ? c : 0;
+    }
+
+    // The element's whole text, as getAllSubText gives it, but bounded in depth.
+    void appendSubText (const juce::XmlElement& e, juce::String& out, int depth)
+    {
+        if (e.isTextElement())
+        {
+            out += e.getText();
+            return;
+        }
+        if (depth >= maxTextDepth)
+            return;
+        for (auto* child = e.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            appendSubText (*child, out, depth + 1);
+    }
+
+    juce::String wholeText (const juce::XmlElement& e)
+    {
+        juce::String text;
+        appendSubText (e, text, 0);
+        return text;
+    }
+
+    // The parameter a "Value" element names, or -1.
+    int findParameter (const juce::XmlElement& e, const Layout& layout)
+    {
+        const auto& property = attributeAt (e, propertyPosition);
+        const auto n = juce::jmin ((int) layout.params.size(), numValues);
+        for (int k = 0; k < n; ++k)
+            if (property == layout.params[(size_t) k].paramID)
+                return k;
+        return -1;
+    }
+
+    void readChannelValues (const juce::XmlElement* first, const Layout& layout, std::atomic<float> (&values)[numValues])
+    {
+        for (auto* e = first; e != nullptr; e = e->getNextElement())
+        {
+            auto k = findParameter (*e, layout);
+            if (k < 0)
+                continue;
+            if (auto v = valueFromText (layout.params[(size_t) k], wholeText (*e)))
+                values[k].store (*v, std::memory_order_relaxed);
+        }
+    }
+
+    void readMidiProperties (const juce::XmlElement* first, const Layout& layout, MidiMapping (&mappings)[numLearnSlots])
+    {
+        const auto n = juce::jmin ((int) layout.learnSlots.size(), numLearnSlots);
+        for (auto* e = first; e != nullptr; e = e->getNextElement())
+            for (int s = 0; s < n; ++s)
+                if (attributeAt (*e, propertyPosition) == layout.learnSlots[(size_t) s].paramID)
+                    mappings[s] = validatedMapping (attributeAt (*e, useRPNNRPNPosition) == trueText,
+                                                    parseInt (attributeAt (*e, midiChannelPosition)),
+                                                    parseInt (attributeAt (*e, midiNumberPosition)));
+    }
+
+    void readPresetPath (juce::String& stored, const juce::String& text)
+    {
+        if (text.length() <= maxPresetPathLength)
+            stored = containedPresetPath (text);
+    }
+
+    //==============================================================================
+    juce::XmlElement* newHead (juce::XmlElement& root)
+    {
+        root.setAttribute (versionAttr, formatVersion);
+        auto* name = new juce::XmlElement (deviceNameTag);
+        name->addTextElement (deviceName);
+        root.addChildElement (name);
+
+        auto* properties = new juce::XmlElement (propertiesTag);
+        properties->setAttribute (deviceProductIDAttr, productID);
+        properties->setAttribute (deviceVersionAttr, deviceVersion);
+        properties->setAttribute (presetVersionAttr, presetVersion);
+        return properties;
+    }
+
+    void writeChannelValues (juce::XmlElement& parent, const PresetSlot& slot, int channel, const Layout& layout)
+    {
+        const auto n = juce::jmin ((int) layout.params.size(), numValues);
+        for (int k = 0; k < n; ++k)
+        {
+            const auto& record = layout.params[(size_t) k];
+            auto* value = new juce::XmlElement (valueTag);
+            value->setAttribute (propertyAttr, record.paramID);
+            value->setAttribute (typeAttr, isSwitch (record) ? "boolean" : "number");
+            value->addTextElement (valueText (record, slot.channelValues[channel][k].load (std::memory_order_relaxed)));
+            parent.addChildElement (value);
+        }
+    }
+
+    juce::XmlElement* newChannel (const PresetSlot& slot, int channel, const Layout& layout)
+    {
+        auto* element = new juce::XmlElement (channelTag);
+        element->setAttribute (channelAttr, channel);
+        element->setAttribute (presetPathAttr, slot.presetPath[channel]);
+        writeChannelValues (*element, slot, channel, layout);
+        return element;
+    }
+
+    void writeMidiProperties (juce::XmlElement& root, const PatchState& state, const Layout& layout)
+    {
+        auto* midi = new juce::XmlElement (midiPropertiesTag);
+        const auto n = juce::jmin ((int) layout.learnSlots.size(), numLearnSlots);
+        for (int s = 0; s < n; ++s)
+        {
+            const auto& m = state.midiMappings[s];
+            auto* cc = new juce::XmlElement (midiCCTag);
+            cc->setAttribute (propertyAttr, layout.learnSlots[(size_t) s].paramID);
+            cc->setAttribute (useRPNNRPNAttr, m.useRPNNRPN ? trueText : falseText);
+            cc->setAttribute (midiChannelAttr, m.midiChannel);
+            cc->setAttribute (midiNumberAttr, m.midiNumber);
+            midi->addChildElement (cc);
+        }
+        root.addChildElement (midi);
+    }
+
+    const PresetSlot& currentSlot (const PatchState& state)
+    {
+        return state.presets[clampedIndex (state.currentPreset, numPrograms)];
+    }
+
+    int activeChannelOf (const PresetSlot& slot) noexcept
+    {
+        return clampedIndex (slot.activeChannel.load (std::memory_order_relaxed), numChannels);
+    }
+}
+
+//==============================================================================
+juce::String valueText (const ParamRecord& record, float stored)
+{
+    const auto v = clampUnit (stored);
+
+    if (isSwitch (record))
+        return isOn (v) ? trueText : falseText;
+
+    if (record.isDiscrete)
+        return juce::String ((int) std::nearbyint ((float) record.maxValue * v));
+
+    // to_chars ignores the locale: always a point, always five decimals, correctly rounded
+    char text[32];
+    auto result = std::to_chars (text, text + sizeof (text), (double) v, std::chars_format::fixed, 5);
+    return juce::String (text, (size_t) (result.ptr - text));
+}
+
+std::optional<float> valueFromText (const ParamRecord& record, const juce::String& text)
+{
+    if (isSwitch (record))
+        return text.trim() == trueText ? 1.0f : 0.0f;
+
+    const auto d = numberValue (text);
+    if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
+        return std::nullopt;
+
+    const auto divisor = record.isDiscrete ? (float) record.maxValue + discreteDivisorOffset
+                                           : (float) record.maxValue;
+    const auto v = (float) d / divisor;
+    if (! std::isfinite (v))
+        return std::nullopt;
+    return clampUnit (v);
+}
+
+int parseInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        n = juce::jmin (limit, n * 10 + (*p - '0'));
+
+    if (negative)
+        return (int) -n;
+    return (int) juce::jmin (n, (juce::int64) std::numeric_limits<int>::max());
+}
+
+MidiMapping validatedMapping (bool useRPNNRPN, int midiChannel, int midiNumber) noexcept
+{
+    const auto lastNumber = useRPNNRPN ? lastRpnNumber : lastControllerNumber;
+    if (midiChannel < 1 || midiChannel > lastMidiChannel || midiNumber < 0 || midiNumber > lastNumber)
+        return {};
+
+    MidiMapping m;
+    m.useRPNNRPN = useRPNNRPN;
+    m.midiChannel = midiChannel;
+    m.midiNumber = midiNumber;
+    return m;
+}
+
+juce::String containedPresetPath (const juce::String& path)
+{
+    auto parts = juce::StringArray::fromTokens (path, "/\\", {});
+    const bool absolute = path.startsWithChar ('/') || path.startsWithChar ('\\')
+                          || (path.length() >= 2 && path[1] == ':');
+    if (! absolute && ! parts.contains (".."))
+        return path;
+
+    auto fileName = parts.isEmpty() ? juce::String() : parts[parts.size() - 1];
+    if (fileName.contains (":"))
+        fileName = fileName.fromLastOccurrenceOf (":", false, false);
+    if (fileName == "." || fileName == "..")
+        return {};
+    return fileName;
+}
+
+juce::String programNameFromPath (const juce::String& fullPath)
+{
+    const auto start = juce::jmax (fullPath.lastIndexOfChar ('\\'), fullPath.lastIndexOfChar ('/')) + 1;
+    const auto dot = fullPath.lastIndexOfChar ('.');
+    return dot > start ? fullPath.substring (start, dot) : fullPath.substring (start);
+}
+
+//==============================================================================
+juce::XmlElement writePresetFile (const PatchState& state, const Layout& layout)
+{
+    juce::XmlElement root (rootTag);
+    auto* properties = newHead (root);
+    const auto& slot = currentSlot (state);
+    writeChannelValues (*properties, slot, activeChannelOf (slot), layout);
+    root.addChildElement (properties);
+    return root;
+}
+
+juce::XmlElement writeFullState (const PatchState& state, const Layout& layout)
+{
+    juce::XmlElement root (rootTag);
+    auto* properties = newHead (root);
+    properties->setAttribute (activePresetAttr, clampedIndex (state.currentPreset, numPrograms));
+
+    for (int p = 0; p < numPrograms; ++p)
+    {
+        const auto& slot = state.presets[p];
+        auto* program = new juce::XmlElement (presetTag);
+        program->setAttribute (presetAttr, p);
+        program->setAttribute (activeChannelAttr, activeChannelOf (slot));
+        for (int c = 0; c < numChannels; ++c)
+            program->addChildElement (newChannel (slot, c, layout));
+        properties->addChildElement (program);
+    }
+
+    root.addChildElement (properties);
+    writeMidiProperties (root, state, layout);
+    return root;
+}
+
+juce::XmlElement writeProgramState (const PatchState& state, const Layout& layout)
+{
+    juce::XmlElement root (rootTag);
+    auto* properties = newHead (root);
+    const auto& slot = currentSlot (state);
+    properties->setAttribute (activeChannelAttr, activeChannelOf (slot));
+    for (int c = 0; c < numChannels; ++c)
+        properties->addChildElement (newChannel (slot, c, layout));
+    root.addChildElement (properties);
+    writeMidiProperties (root, state, layout);
+    return root;
+}
+
+//==============================================================================
+PresetFileValues readPresetFile (const juce::XmlElement* xml, const Layout& layout)
+{
+    PresetFileValues result;
+    if (xml == nullptr || ! isPatch (*xml))
+        return result;
+
+    const juce::XmlElement* properties = nullptr;
+    for (auto* child = xml->getFirstChildElement(); child != nullptr && properties == nullptr; child = child->getNextElement())
+        if (hasTag (*child, propertiesTag))
+            properties = child;
+
+    if (properties == nullptr)
+        return result;
+
+    if (attributeAt (*properties, productIDPosition) != productID)
+    {
+        result.status = otherProduct;
+        return result;
+    }
+
+    for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
+    {
+        auto k = findParameter (*e, layout);
+        if (k < 0)
+            continue;
+        if (auto v = valueFromText (layout.params[(size_t) k], wholeText (*e)))
+            result.values[(size_t) k] = v;
+    }
+
+    result.status = numberValue (attributeAt (*properties, presetVersionPosition)) > 1.0 ? newerPreset : presetLoaded;
+    return result;
+}
+
+bool readFullState (const juce::XmlElement& xml, const Layout& layout, PatchState& state)
+{
+    if (! isPatch (xml))
+        return false;
+
+    int selectedProgram = 0, selectedChannel = 0;
+
+    for (auto* child = xml.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (hasTag (*child, propertiesTag))
+        {
+            const auto activePreset = parseInt (attributeAt (*child, selectionPosition));
+            int i = 0;
+            for (auto* program = child->getFirstChildElement(); program != nullptr && i < numPrograms;
+                 program = program->getNextElement(), ++i)
+            {
+                auto& slot = state.presets[i];
+                const auto active = channelFrom (attributeAt (*program, programChannelPosition));
+                slot.activeChannel.store (active, std::memory_order_relaxed);
+
+                int j = 0;
+                for (auto* channel = program->getFirstChildElement(); channel != nullptr && j < numChannels;
+                     channel = channel->getNextElement(), ++j)
+                {
+                    readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition));
+                    if (activePreset == i && active == j)
+                    {
+                        selectedProgram = i;
+                        selectedChannel = j;
+                    }
+                    readChannelValues (channel->getFirstChildElement(), layout, slot.channelValues[j]);
+                }
+            }
+        }
+        else if (hasTag (*child, midiPropertiesTag))
+        {
+            readMidiProperties (child->getFirstChildElement(), layout, state.midiMappings);
+        }
+    }
+
+    state.currentPreset = selectedProgram;
+    state.presets[selectedProgram].activeChannel.store (selectedChannel, std::memory_order_relaxed);
+    return true;
+}
+
+bool readProgramState (const juce::XmlElement& xml, const Layout& layout, PatchState& state)
+{
+    if (! isPatch (xml))
+        return false;
+
+    state.currentPreset = clampedIndex (state.currentPreset, numPrograms);
+    auto& slot = state.presets[state.currentPreset];
+    int j = 0;
+
+    for (auto* child = xml.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (hasTag (*child, propertiesTag))
+        {
+            slot.activeChannel.store (channelFrom (attributeAt (*child, selectionPosition)), std::memory_order_relaxed);
+            for (auto* channel = child->getFirstChildElement(); channel != nullptr && j < numChannels;
+                 channel = channel->getNextElement(), ++j)
+            {
+                readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition));
+                readChannelValues (channel->getFirstChildElement(), layout, slot.channelValues[j]);
+            }
+        }
+        else if (hasTag (*child, midiPropertiesTag))
+        {
+            readMidiProperties (child->getFirstChildElement(), layout, state.midiMappings);
+        }
+    }
+    return true;
+}
+
+bool isModified (const juce::XmlElement* xml, const Layout& layout, const PatchState& state)
+{
+    if (xml == nullptr || ! isPatch (*xml))
+        return false;
+
+    const auto& slot = currentSlot (state);
+    const auto channel = activeChannelOf (slot);
+
+    for (auto* properties = xml->getFirstChildElement(); properties != nullptr; properties = properties->getNextElement())
+    {
+        if (! hasTag (*properties, propertiesTag))
+            continue;
+
+        for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
+        {
+            auto k = findParameter (*e, layout);
+            if (k < 0)
+                continue;
+
+            const auto& record = layout.params[(size_t) k];
+            auto stored = slot.channelValues[channel][k].load (std::memory_order_relaxed);
+            float fileValue;
+
+            if (isSwitch (record))
+            {
+                fileValue = wholeText (*e).trim() == trueText ? 1.0f : 0.0f;
+                stored = isOn (stored) ? 1.0f : 0.0f; // as the writer writes it
+            }
+            else
+            {
+                // as the loader reads it, but without the divisor offset of the filter type
+                const auto d = numberValue (wholeText (*e));
+                if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
+                    continue; // the loader ignores it, so loading it would change nothing
+                const auto v = (float) d / (float) record.maxValue;
+                if (! std::isfinite (v))
+                    continue;
+                fileValue = clampUnit (v);
+            }
+
+            if (std::abs (fileValue - stored) >= modifiedThreshold)
+                return true;
+        }
+    }
+    return false;
+}
+}

@@ -1,0 +1,238 @@
+#include "processor/SonovraQT2914AudioProcessor.h"
+
+#include "processor/BoundedXml.h"
+#include "processor/PatchXml.h"
+
+// Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
+// program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
+// one changes nothing.
+
+namespace
+{
+const char* const initPresetName = "Init.vqtp";
+
+using Processor = SonovraQT2914AudioProcessor;
+
+juce::File userPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Velmor")
+        .getChildFile ("Presets")
+        .getChildFile ("SonovraQT2914");
+}
+
+int activeChannelOf (const PresetSlot& slot)
+{
+    return juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
+}
+
+PresetSlot& currentProgram (Processor& p)
+{
+    return p.presets[juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load())];
+}
+
+PatchXml::Layout layoutOf (const Processor& p)
+{
+    PatchXml::Layout layout;
+    for (auto* r : p.paramRecords)
+        layout.params.push_back (*r);
+    for (auto* s : p.midiLearnSlots)
+        layout.learnSlots.push_back (*s);
+    return layout;
+}
+
+int numMappedSlots (const Processor& p)
+{
+    return juce::jmin (p.midiLearnSlots.size(), PatchXml::numLearnSlots);
+}
+
+PatchXml::PatchState stateOf (const Processor& p)
+{
+    PatchXml::PatchState state;
+    for (int i = 0; i < PatchXml::numPrograms; ++i)
+        state.presets[i] = p.presets[i];
+    state.currentPreset = juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load());
+    for (int s = 0; s < numMappedSlots (p); ++s)
+        state.midiMappings[s] = p.getMidiMapping (s);
+    return state;
+}
+
+void applyMidiMappings (Processor& p, const PatchXml::PatchState& state)
+{
+    for (int s = 0; s < numMappedSlots (p); ++s)
+        p.setMidiMapping (s, state.midiMappings[s]);
+}
+}
+
+static_assert (Processor::numPrograms == PatchXml::numPrograms, "the documents hold every program");
+
+//==================================================================================================
+void SonovraQT2914AudioProcessor::initPresets()
+{
+    currentPreset.store (0);
+
+    const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
+    for (auto& preset : presets)
+    {
+        preset.activeChannel.store (0);
+        for (int c = 0; c < PresetSlot::numChannels; ++c)
+        {
+            preset.presetPath[c] = initPresetName;
+            for (int k = 0; k < numValues; ++k)
+            {
+                const float v = getInitialNormalisedValue (k);
+                preset.channelValues[c][k].store (v);
+                getParameters()[k]->setValue (v);
+            }
+        }
+    }
+
+    clearMidiLearn();
+}
+
+void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return;
+
+    currentPreset.store (index);
+    suspendProcessing (true);
+    modelsSynced.store (false);
+
+    const auto& preset = presets[index];
+    const int channel = activeChannelOf (preset);
+    const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
+    for (int k = 0; k < numValues; ++k)
+        setParameterNotifyingHost (k, preset.channelValues[channel][k].load());
+
+    syncCurrentModel();
+    suspendProcessing (false);
+
+    parametersChanged.store (true);
+    channelChanged.store (true);
+    presetChanged.store (true);
+}
+
+const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return {};
+
+    const auto& preset = presets[index];
+    const auto path = userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)]);
+    return PatchXml::programNameFromPath (path.getFullPathName());
+}
+
+void SonovraQT2914AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+juce::String SonovraQT2914AudioProcessor::getPresetPath() const
+{
+    const auto& preset = presets[juce::jlimit (0, numPrograms - 1, currentPreset.load())];
+    return preset.presetPath[activeChannelOf (preset)];
+}
+
+void SonovraQT2914AudioProcessor::setPresetPath (const juce::String& path)
+{
+    auto& preset = currentProgram (*this);
+    preset.presetPath[activeChannelOf (preset)] = path;
+}
+
+void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
+{
+    if (fromChannel < 0 || fromChannel >= PresetSlot::numChannels || toChannel < 0 || toChannel >= PresetSlot::numChannels)
+        return;
+
+    auto& preset = currentProgram (*this);
+    const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
+    for (int k = 0; k < numValues; ++k)
+        preset.channelValues[toChannel][k].store (preset.channelValues[fromChannel][k].load());
+}
+
+//==================================================================================================
+juce::XmlElement SonovraQT2914AudioProcessor::createPatchXml (bool presetFile)
+{
+    const auto state = stateOf (*this);
+    return presetFile ? PatchXml::writePresetFile (state, layoutOf (*this))
+                      : PatchXml::writeFullState (state, layoutOf (*this));
+}
+
+juce::XmlElement SonovraQT2914AudioProcessor::createCurrentProgramXml()
+{
+    return PatchXml::writeProgramState (stateOf (*this), layoutOf (*this));
+}
+
+int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool presetFile)
+{
+    if (xml == nullptr)
+        return PatchXml::notAPatch;
+
+    const auto layout = layoutOf (*this);
+
+    if (presetFile)
+    {
+        const auto read = PatchXml::readPresetFile (xml, layout);
+        if (read.status != PatchXml::presetLoaded && read.status != PatchXml::newerPreset)
+            return read.status;
+
+        suspendProcessing (true);
+        modelsSynced.store (false);
+        for (int k = 0; k < PatchXml::numValues; ++k)
+            if (read.values[(size_t) k].has_value())
+                setParameterNotifyingHost (k, *read.values[(size_t) k]);
+        syncCurrentModel();
+        suspendProcessing (false);
+        return read.status;
+    }
+
+    auto state = stateOf (*this);
+    if (! PatchXml::readFullState (*xml, layout, state))
+        return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
+
+    for (int i = 0; i < numPrograms; ++i)
+        presets[i] = state.presets[i];
+    applyMidiMappings (*this, state);
+    setCurrentProgram (state.currentPreset);
+    return PatchXml::stateLoaded;
+}
+
+bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
+{
+    auto state = stateOf (*this);
+    if (! PatchXml::readProgramState (xml, layoutOf (*this), state))
+        return false;
+
+    presets[state.currentPreset] = state.presets[state.currentPreset];
+    applyMidiMappings (*this, state);
+    setCurrentProgram (state.currentPreset);
+    return true;
+}
+
+bool SonovraQT2914AudioProcessor::isPresetModified (const juce::XmlElement* xml)
+{
+    return PatchXml::isModified (xml, layoutOf (*this), stateOf (*this));
+}
+
+//==================================================================================================
+void SonovraQT2914AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    copyXmlToBinary (createPatchXml (false), destData);
+}
+
+void SonovraQT2914AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
+    if (stateXml != nullptr)
+        loadPatchXml (stateXml.get(), false);
+}
+
+void SonovraQT2914AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    copyXmlToBinary (createCurrentProgramXml(), destData);
+}
+
+void SonovraQT2914AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
+    if (stateXml != nullptr)
+        loadCurrentProgramXml (*stateXml);
+}

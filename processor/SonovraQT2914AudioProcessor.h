@@ -1,0 +1,195 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/CryBabyWah535Q.h"
+#include "dsp/MuBP.h"
+#include "dsp/MuHP.h"
+#include "dsp/MuLP.h"
+#include "dsp/VertexAxisWah.h"
+#include "dsp/VoxGreyWah.h"
+#include "processor/MidiLearnController.h"
+#include "processor/MidiMapping.h"
+#include "processor/ParamRecord.h"
+#include "processor/PresetSlot.h"
+
+// The object the host talks to: eleven parameters, the six filter models, the dry/wet ramp and the
+// model cross-fade, MIDI learn, and twelve programs of two channels.
+//
+// Threads. The parameter listener may run on any thread; it only stores the value in the program
+// table, raises parametersChanged and marks the parameter dirty (atomics). The audio thread applies
+// dirty parameters to the models, and runs an incoming model's reset/prepare, at the start of the
+// next block after the MIDI step. Bulk loads (program change, preset, A/B) run syncModels from the
+// message thread inside suspendProcessing; processBlock runs under the framework's callback lock,
+// which orders the two. The models are therefore only touched by one thread at a time.
+class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
+                                    public juce::AudioProcessorParameter::Listener,
+                                    private MidiLearnController::Target
+{
+public:
+    static constexpr int numParameters = 11;
+    static constexpr int numPrograms = 12;
+    static constexpr int numModels = 6;
+
+    SonovraQT2914AudioProcessor();
+    ~SonovraQT2914AudioProcessor() override;
+
+    //==============================================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    // Programs, patch XML and host state (ProcessorPrograms.cpp)
+    void initPresets();
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    juce::String getPresetPath() const;
+    void setPresetPath (const juce::String& path);
+    void copyChannel (int fromChannel, int toChannel);
+    juce::XmlElement createPatchXml (bool presetFile);
+    juce::XmlElement createCurrentProgramXml();
+    int loadPatchXml (const juce::XmlElement* xml, bool presetFile);
+    bool loadCurrentProgramXml (const juce::XmlElement& xml);
+    bool isPresetModified (const juce::XmlElement* xml);
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================================
+    // parameter listener (any thread)
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+    void onParameterChanged (int index, float value);
+
+    // Loads the current parameter values into the models without fades: all six, or only the model
+    // of the current filter type. Call from prepareToPlay or with processing suspended.
+    void syncModels (bool allModels);
+    void syncCurrentModel();
+
+    // audio thread (or with processing suspended)
+    void updateModelForParameter (int index);
+    void startModelSwitch();
+    void processMidi (const juce::MidiBuffer& midiMessages, int numSamples);
+
+    // accessors, bounded by the parameter count
+    juce::String getParamID (int index) const;
+    float getInitialNormalisedValue (int index) const;
+    float getStoredValue (int index) const;
+    void setParameterNotifyingHost (int index, float value);
+
+    // MIDI learn (any thread)
+    MidiMapping getMidiMapping (int slot) const;
+    void setMidiMapping (int slot, const MidiMapping& m);
+    void clearMidiLearn();
+    void requestMidiLearn (int slot);
+    bool isMidiLearnActive() const;
+    int getMidiLearnSlot() const;
+    int getMidiLearnCounter() const;
+    int getMidiLearnWindow() const;
+
+    // what the tests and the editor may read (audio-thread state: read it only when no block runs)
+    int getFadeLength() const noexcept { return fadeLength; }
+    int getBufferCapacity() const noexcept { return bufferCapacity; }
+    int getCurrentModelIndex() const noexcept { return currentModel; }
+    int getTargetModelIndex() const noexcept { return targetModel; }
+    bool isModelFadeActive() const noexcept { return modelFadeActive; }
+    float getModelFadeGain() const noexcept { return modelFadeGain; }
+    float getModelFadeStep() const noexcept { return modelFadeStep; }
+    float getBypassFadeGain() const noexcept { return bypassFadeGain; }
+    int getBypassFadeCounter() const noexcept { return bypassFadeCounter; }
+    FxBase& getModel (int index) noexcept { return *models[(size_t) index]; }
+
+    //==============================================================================================
+    // program table and the records that the state code and the editor use
+    PresetSlot presets[numPrograms];
+    std::atomic<int> currentPreset { 0 };
+    juce::OwnedArray<ParamRecord> paramRecords;
+    juce::OwnedArray<MidiLearnSlot> midiLearnSlots;
+
+    juce::AudioParameterBool* onBypassParam = nullptr;
+    juce::AudioParameterChoice* filterTypeParam = nullptr;
+    juce::AudioParameterBool* sweepDownOnParam = nullptr;
+    juce::AudioParameterBool* linkOnParam = nullptr;
+    juce::AudioParameterFloat* pedalPosParam = nullptr;
+    juce::AudioParameterFloat* rangeParam = nullptr;
+    juce::AudioParameterFloat* qParam = nullptr;
+    juce::AudioParameterFloat* envAmountParam = nullptr;
+    juce::AudioParameterFloat* envAttackParam = nullptr;
+    juce::AudioParameterFloat* envReleaseParam = nullptr;
+    juce::AudioParameterFloat* levelParam = nullptr;
+
+    // change flags that the editor polls and clears
+    std::atomic<bool> presetChanged { false };
+    std::atomic<bool> parametersChanged { false };
+    std::atomic<bool> channelChanged { false };
+
+    std::atomic<bool> modelsSynced { false };
+    std::atomic<bool> prepared { false };
+
+    // the document parsed by the latest state call (message thread only)
+    std::unique_ptr<juce::XmlElement> stateXml;
+
+private:
+    void applyMidiControl (int slot, int value, int maxValue) override;
+    void applyDirtyParameters();
+    void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool stereoOut, bool effectIsOn);
+    void runModel (int index, float* left, float* right, int numSamples, bool stereoIn);
+    PresetSlot& currentSlot() noexcept;
+    const PresetSlot& currentSlot() const noexcept;
+
+    // the models, in filter-type order
+    CryBabyWah535Q cryBabyWah535Q;
+    VertexAxisWah vertexAxisWah;
+    VoxGreyWah voxGreyWah;
+    MuLP muLP;
+    MuBP muBP;
+    MuHP muHP;
+    std::array<FxBase*, numModels> models;
+
+    // parameters whose change the audio thread has not yet applied to the models, one bit each
+    std::atomic<std::uint32_t> dirtyParameters { 0 };
+
+    MidiLearnController midiLearn;
+
+    // everything below belongs to the audio thread (or to preparation / a suspended bulk load)
+    int blockSize = 512;
+    int bufferCapacity = 0;
+    std::vector<float> dryBufferL, dryBufferR, switchBufferL, switchBufferR;
+
+    int fadeLength = 1024;
+    float invFadeLength = 1.0f / 1024.0f;
+
+    bool effectOn = true;
+    int bypassFadeCounter = 1024;
+    float bypassFadeStep = 0.0f;
+    float bypassFadeGain = 1.0f;
+    float bypassFadeTarget = 1.0f;
+
+    int currentModel = 0;
+    int targetModel = 0;
+    bool modelFadeActive = false;
+    float modelFadeGain = 0.0f;
+    float modelFadeStep = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SonovraQT2914AudioProcessor)
+};

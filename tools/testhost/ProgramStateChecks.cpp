@@ -1,0 +1,279 @@
+#include "tools/testhost/ProgramStateChecks.h"
+
+#include <iostream>
+
+#include "processor/BoundedXml.h"
+#include "tools/testhost/Checker.h"
+#include "processor/PatchXml.h"
+#include "tests/processor/state_TestLayout.h"
+
+namespace
+{
+using PatchXml::PatchState;
+
+const auto layout = StateTest::makeLayout();
+
+// Every program and channel different, in the form the documents write, with preset paths in
+// sub-folders and with markup characters and non-ASCII text in them.
+PatchState distinctState()
+{
+    PatchState s;
+    StateTest::fillInitial (s, layout);
+    for (int p = 0; p < PatchXml::numPrograms; ++p)
+    {
+        s.presets[p].activeChannel = (p % 3 == 1) ? 1 : 0;
+        s.presets[p].presetPath[0] = "Funk/Sub/Slow Quack " + juce::String (p) + ".vqtp";
+        s.presets[p].presetPath[1] = juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp";
+        for (int c = 0; c < PatchXml::numChannels; ++c)
+            for (int k = 0; k < PatchXml::numValues; ++k)
+            {
+                const auto& r = layout.params[(size_t) k];
+                const float v = std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f);
+                s.presets[p].channelValues[c][k] = *PatchXml::valueFromText (r, PatchXml::valueText (r, v));
+            }
+    }
+    s.currentPreset = 4;
+    s.midiMappings[0] = PatchXml::validatedMapping (true, 3, 1000);
+    s.midiMappings[1] = PatchXml::validatedMapping (false, 16, 11);
+    return s;
+}
+
+juce::MemoryBlock blockOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::String expectedName (const PatchState& s, int p)
+{
+    const auto& slot = s.presets[p];
+    return PatchXml::programNameFromPath (slot.presetPath[slot.activeChannel.load()]);
+}
+
+// The host's parameters show the active channel of program p.
+void expectProgram (Checker& c, juce::AudioPluginInstance& plugin, const PatchState& s, int p)
+{
+    c.expect (plugin.getCurrentProgram() == p, "current program " + juce::String (plugin.getCurrentProgram()) + ", expected " + juce::String (p));
+    const auto& slot = s.presets[p];
+    for (int k = 0; k < PatchXml::numValues; ++k)
+    {
+        const float stored = slot.channelValues[slot.activeChannel.load()][k];
+        const float expected = layout.params[(size_t) k].maxValue == 0 ? (stored >= 0.5f ? 1.0f : 0.0f) : stored;
+        const float actual = plugin.getParameters()[k]->getValue();
+        c.expect (std::abs (actual - expected) < 1.0e-4f,
+                  "program " + juce::String (p) + " parameter " + juce::String (k) + ": " + juce::String (actual) + " != " + juce::String (expected));
+    }
+}
+
+// The plug-in's own state block as the host carries it: the VST2 bank (or program) chunk, or the
+// VST3 component state inside the host's container.
+void setPluginState (HostedPlugin::Format format, juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+{
+    if (format == HostedPlugin::Format::vst2)
+    {
+        juce::VSTPluginFormat::setChunkData (&plugin, block.getData(), (int) block.getSize(), false);
+        return;
+    }
+
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (xml == nullptr)
+        return;
+    if (auto* component = xml->getChildByName ("IComponent"))
+    {
+        component->deleteAllChildElements();
+        component->addTextElement (block.toBase64Encoding());
+    }
+    juce::AudioProcessor::copyXmlToBinary (*xml, hostState);
+    plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+}
+
+juce::MemoryBlock pluginState (HostedPlugin::Format format, juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    if (format == HostedPlugin::Format::vst2)
+    {
+        juce::VSTPluginFormat::getChunkData (&plugin, block, false);
+        return block;
+    }
+
+    juce::MemoryBlock hostState, component;
+    plugin.getStateInformation (hostState);
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* element = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    // JUCE's VST3 wrapper saves in the VST2 layout ("VstW" header, then an "FBCh" bank chunk), so
+    // that the VST3 can replace the VST2 build in a project
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto bigEndian = [&] (size_t at) { return (size_t) juce::ByteOrder::bigEndianInt (bytes + at); };
+    if (component.getSize() > 16 && std::memcmp (bytes, "VstW", 4) == 0)
+    {
+        const auto set = bigEndian (4) + 8;
+        constexpr size_t chunkSizeOffset = 156, chunkOffset = 160;
+        if (component.getSize() > set + chunkOffset && std::memcmp (bytes + set + 8, "FBCh", 4) == 0)
+        {
+            const auto size = juce::jmin (bigEndian (set + chunkSizeOffset), component.getSize() - set - chunkOffset);
+            block.append (bytes + set + chunkOffset, size);
+        }
+    }
+    return block;
+}
+
+void settle (HostedPlugin& host, juce::AudioPluginInstance& plugin)
+{
+    // a program change may travel as a parameter that the plug-in takes in its next block
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int i = 0; i < 3; ++i)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+        host.pumpMessages (30);
+    }
+}
+}
+
+namespace ProgramStateChecks
+{
+bool programs (HostedPlugin::Format format, const juce::File& file)
+{
+    Checker c { "programs" };
+    HostedPlugin host (format, file);
+    if (! c.expect (host.isLoaded(), "load: " + host.getError()))
+        return c.result();
+    host.prepare (48000.0, 512, 2);
+
+    const auto s = distinctState();
+    const auto written = blockOf (PatchXml::writeFullState (s, layout));
+    setPluginState (format, host.get(), written);
+    settle (host, host.get());
+
+    // the host saves what it gave, and hands that to a fresh instance
+    juce::MemoryBlock first;
+    host.get().getStateInformation (first);
+    const auto firstPlugin = pluginState (format, host.get());
+    c.expect (firstPlugin.getSize() >= written.getSize()
+                  && std::memcmp (firstPlugin.getData(), written.getData(), written.getSize()) == 0,
+              "the plug-in's state differs from the state it was given");
+
+    auto other = host.createAnother (48000.0, 512);
+    if (! c.expect (other != nullptr, "second instance"))
+        return c.result();
+    other->prepareToPlay (48000.0, 512);
+    other->setStateInformation (first.getData(), (int) first.getSize());
+    settle (host, *other);
+
+    juce::MemoryBlock second;
+    other->getStateInformation (second);
+    c.expect (second == first, "the second instance's state is not byte-identical to the first's");
+
+    expectProgram (c, *other, s, 4);
+    // (JUCE's VST3 host reads the program names once, when it loads the plug-in)
+    for (int p = 0; format == HostedPlugin::Format::vst2 && p < PatchXml::numPrograms; ++p)
+    {
+        // VST2 carries at most 24 bytes of a name
+        const auto name = other->getProgramName (p);
+        const auto expected = expectedName (s, p);
+        const bool same = format == HostedPlugin::Format::vst2 ? (name.isNotEmpty() && expected.startsWith (name)) : name == expected;
+        c.expect (same, "program name " + juce::String (p) + ": " + name + " != " + expected);
+    }
+
+    // program switching through the host: its program list (VST3) or program change (VST2)
+    for (int p : { 0, 7, 11, 1, 4 })
+    {
+        other->setCurrentProgram (p);
+        settle (host, *other);
+        if (format == HostedPlugin::Format::vst2)
+        {
+            expectProgram (c, *other, s, p);
+        }
+        else
+        {
+            // JUCE's VST3 host does not refresh its parameter values from a program change the
+            // plug-in makes itself; ask the plug-in what it now holds
+            const auto now = pluginState (format, *other);
+            auto xml = BoundedXml::parseBinary (now.getData(), (int) now.getSize());
+            PatchState held;
+            StateTest::fillInitial (held, layout);
+            c.expect (xml != nullptr && PatchXml::readFullState (*xml, layout, held) && held.currentPreset == p,
+                      "the plug-in did not switch to program " + juce::String (p));
+            c.expect (other->getCurrentProgram() == p, "current program " + juce::String (other->getCurrentProgram()));
+        }
+    }
+    // JUCE's hosting clamps program numbers, so bad ones go straight to the VST2 entry point
+    // (a VST3 program list value cannot name one)
+    if (format == HostedPlugin::Format::vst2)
+    {
+        constexpr int effSetProgram = 2;
+        for (int bad : { -1, 12 })
+        {
+            juce::VSTPluginFormat::dispatcher (other.get(), effSetProgram, 0, bad, nullptr, 0.0f);
+            settle (host, *other);
+            expectProgram (c, *other, s, 4);
+        }
+    }
+
+    other->releaseResources();
+    return c.result();
+}
+
+bool programState (HostedPlugin::Format format, const juce::File& file)
+{
+    Checker c { "program-state" };
+    if (format != HostedPlugin::Format::vst2)
+        return c.result(); // only VST2 hosts exchange program chunks
+
+    HostedPlugin host (format, file);
+    if (! c.expect (host.isLoaded(), "load: " + host.getError()))
+        return c.result();
+    host.prepare (48000.0, 512, 2);
+
+    const auto s = distinctState();
+    const auto written = blockOf (PatchXml::writeFullState (s, layout));
+    setPluginState (format, host.get(), written);
+    host.get().setCurrentProgram (2);
+    settle (host, host.get());
+    juce::MemoryBlock program;
+    juce::VSTPluginFormat::getChunkData (&host.get(), program, true);
+
+    auto other = host.createAnother (48000.0, 512);
+    if (! c.expect (other != nullptr, "second instance"))
+        return c.result();
+    other->prepareToPlay (48000.0, 512);
+    other->setCurrentProgram (5);
+    settle (host, *other);
+    juce::VSTPluginFormat::setChunkData (other.get(), program.getData(), (int) program.getSize(), true);
+    settle (host, *other);
+
+    // read back what the second instance now holds
+    const auto full = pluginState (format, *other);
+    auto xml = BoundedXml::parseBinary (full.getData(), (int) full.getSize());
+    PatchState held;
+    StateTest::fillInitial (held, layout);
+    if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, layout, held), "state of the second instance"))
+        return c.result();
+
+    PatchState initial;
+    StateTest::fillInitial (initial, layout);
+    c.expect (held.currentPreset == 5, "current program " + juce::String (held.currentPreset));
+    for (int p = 0; p < PatchXml::numPrograms; ++p)
+    {
+        const auto& expected = p == 5 ? s.presets[2] : initial.presets[p];
+        bool same = held.presets[p].activeChannel.load() == expected.activeChannel.load();
+        for (int ch = 0; ch < PatchXml::numChannels; ++ch)
+        {
+            same = same && held.presets[p].presetPath[ch] == expected.presetPath[ch];
+            for (int k = 0; k < PatchXml::numValues; ++k)
+                same = same && held.presets[p].channelValues[ch][k].load() == expected.channelValues[ch][k].load();
+        }
+        c.expect (same, "program " + juce::String (p) + (p == 5 ? " is not program 2 of the first instance" : " changed"));
+    }
+    c.expect (held.midiMappings[0].midiNumber == 1000 && held.midiMappings[1].midiChannel == 16, "MIDI assignments");
+    held.presets[5] = s.presets[2];
+    expectProgram (c, *other, held, 5);
+    return c.result();
+}
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tools/testhost/HostedPlugin.h"
+
+// Programs and host state through the built binaries: a full state with every program, both
+// channels, odd preset paths and both MIDI assignments moves from one instance into another
+// byte-identical; programs switch through the host; program state (VST2 program chunks) lands in
+// the current program only.
+namespace ProgramStateChecks
+{
+    bool programs (HostedPlugin::Format, const juce::File&);
+    bool programState (HostedPlugin::Format, const juce::File&);
+}

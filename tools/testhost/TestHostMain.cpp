@@ -1,0 +1,60 @@
+#include "tools/testhost/HostChecks.h"
+#include "tools/testhost/ProgramStateChecks.h"
+
+#include <iostream>
+
+// qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK...
+//   checks: identity parameters audio midi state class-ids (vst3 only), or "all"
+// Exit status 0 when every check held.
+int main (int argc, char* argv[])
+{
+    if (argc < 4)
+    {
+        std::cerr << "usage: qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK..." << std::endl;
+        return 2;
+    }
+
+    const juce::String formatName (argv[1]);
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2])));
+    if (formatName != "vst3" && formatName != "vst2")
+    {
+        std::cerr << "unknown format " << formatName << std::endl;
+        return 2;
+    }
+    if (! file.exists())
+    {
+        std::cerr << "no such plug-in: " << file.getFullPathName() << std::endl;
+        return 2;
+    }
+
+    const auto format = formatName == "vst3" ? HostedPlugin::Format::vst3 : HostedPlugin::Format::vst2;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    bool ok = true;
+
+    juce::StringArray checks;
+    for (int i = 3; i < argc; ++i)
+        checks.add (argv[i]);
+    if (checks.contains ("all"))
+        checks = { "identity", "parameters", "audio", "midi", "state" };
+
+    for (const auto& check : checks)
+    {
+        if (check == "identity")            ok = HostChecks::identity (format, file) && ok;
+        else if (check == "parameters")     ok = HostChecks::parameters (format, file) && ok;
+        else if (check == "audio")          ok = HostChecks::audio (format, file) && ok;
+        else if (check == "midi")           ok = HostChecks::midi (format, file) && ok;
+        else if (check == "state")          ok = HostChecks::state (format, file) && ok;
+        else if (check == "programs")       ok = ProgramStateChecks::programs (format, file) && ok;
+        else if (check == "program-state")  ok = ProgramStateChecks::programState (format, file) && ok;
+        else if (check == "class-ids" && format == HostedPlugin::Format::vst3)
+            ok = HostChecks::vst3ClassIds (file) && ok;
+        else
+        {
+            std::cerr << "unknown check " << check << std::endl;
+            ok = false;
+        }
+    }
+
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,118 @@
+#include "tools/testhost/Vst3Factory.h"
+
+#include <dlfcn.h>
+
+// The ABI of IPluginFactory (pluginterfaces/base/ipluginbase.h): a COM-style vtable and plain
+// records. Declared here so that this check does not depend on any VST3 SDK code path. Not in an
+// anonymous namespace: the compiler would then know that no class in the program implements the
+// interface and turn the calls into pure-virtual traps.
+namespace Vst3Abi
+{
+struct PFactoryInfo
+{
+    char vendor[64];
+    char url[256];
+    char email[128];
+    std::int32_t flags;
+};
+
+struct PClassInfo
+{
+    char cid[16];
+    std::int32_t cardinality;
+    char category[32];
+    char name[64];
+};
+
+struct IPluginFactory
+{
+    virtual std::int32_t queryInterface (const char* iid, void** obj) = 0;
+    virtual std::uint32_t addRef() = 0;
+    virtual std::uint32_t release() = 0;
+    virtual std::int32_t getFactoryInfo (PFactoryInfo* info) = 0;
+    virtual std::int32_t countClasses() = 0;
+    virtual std::int32_t getClassInfo (std::int32_t index, PClassInfo* info) = 0;
+    virtual std::int32_t createInstance (const char* cid, const char* iid, void** obj) = 0;
+};
+
+constexpr std::int32_t kResultOk = 0;
+} // namespace Vst3Abi
+
+namespace
+{
+using namespace Vst3Abi;
+
+juce::String fixedString (const char* text, size_t size)
+{
+    return juce::String::fromUTF8 (text, (int) strnlen (text, size));
+}
+} // namespace
+
+Vst3FactoryInfo readVst3Factory (const juce::File& bundle)
+{
+    Vst3FactoryInfo result;
+
+    const auto module = bundle.getChildFile ("Contents").getChildFile ("x86_64-linux")
+                            .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+
+    void* handle = dlopen (module.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        result.error = "dlopen failed: " + juce::String (dlerror());
+        return result;
+    }
+
+    using InitFn = bool (*) (void*);
+    using ExitFn = bool (*)();
+    using FactoryFn = IPluginFactory* (*)();
+
+    auto moduleEntry = reinterpret_cast<InitFn> (dlsym (handle, "ModuleEntry"));
+    auto moduleExit = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit"));
+    auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
+
+    if (getFactory == nullptr || moduleEntry == nullptr || moduleExit == nullptr)
+    {
+        result.error = "missing entry points";
+        dlclose (handle);
+        return result;
+    }
+
+    if (moduleEntry (handle))
+    {
+        if (auto* factory = getFactory())
+        {
+            PFactoryInfo info {};
+            if (factory->getFactoryInfo (&info) == kResultOk)
+                result.vendor = fixedString (info.vendor, sizeof (info.vendor));
+
+            for (std::int32_t i = 0; i < factory->countClasses(); ++i)
+            {
+                PClassInfo classInfo {};
+                if (factory->getClassInfo (i, &classInfo) != kResultOk)
+                    continue;
+
+                Vst3ClassInfo c;
+                c.classId = juce::String::toHexString (classInfo.cid, 16, 0).toUpperCase();
+                c.category = fixedString (classInfo.category, sizeof (classInfo.category));
+                c.name = fixedString (classInfo.name, sizeof (classInfo.name));
+                result.classes.add (c);
+            }
+
+            factory->release();
+            result.loaded = true;
+        }
+        else
+        {
+            result.error = "no factory";
+        }
+
+        moduleExit();
+    }
+    else
+    {
+        result.error = "ModuleEntry failed";
+    }
+
+    dlclose (handle);
+    return result;
+}
