@@ -2,6 +2,7 @@
 
 #include "dsp/FilterFlush.h"
 #include "dsp/FxBase.h"
+#include "dsp/ModelCommon.h"
 #include "dsp/ModelControls.h"
 #include "dsp/OnOffCrossFade.h"
 #include "dsp/OnePole.h"
@@ -19,7 +20,7 @@ enum class EnvelopeFilterOutput
 // state-variable circuit whose resonance follows C (from Range) and R (from the pot), with Q from
 // a second resistance. The three models differ only in the numerator they take.
 template <EnvelopeFilterOutput output>
-class EnvelopeFilterEngine : public FxBase
+class EnvelopeFilterEngine : public ModelCommon<FxBase>
 {
 public:
     explicit EnvelopeFilterEngine (const char* modelName)
@@ -95,16 +96,8 @@ public:
         }
     }
 
-    float getDefaultValue (int index) override { return ModelParameters::defaultValue (index); }
-    const char* getParameterName (int index) override { return ModelParameters::name (index); }
 
-    void setMaxBlockSize (int numSamples, bool reallocate) override
-    {
-        maxBlockSize = numSamples;
-        allocateBuffers (numSamples, reallocate);
-    }
 
-    void allocateBuffers (int numSamples, bool reallocate) override { fade.allocate (numSamples, reallocate); }
 
     void prepare() override
     {
@@ -118,25 +111,12 @@ public:
     // The fade keeps the ramp that prepare chose for the sample rate.
     void applyBypassToggle() { fade.toggle (controls.onBypass.load (ModelControls::relaxed), 0); }
 
-    // Direct setters of already mapped values; the stored normalised values stay.
-    void setOnBypass (bool v) { controls.onBypass.store (v); }
-    void setSweepDownOn (bool v) { controls.sweepDownOn.store (v); }
-    void setLinkOn (bool v) { controls.linkOn.store (v); }
-    void setPedalPos (float v) { controls.pedalPos.store (v); }
-    void setRange (float v) { controls.range.store (v); }
-    void setQ (float v) { controls.q.store (v); }
-    void setEnvAmount (float v) { controls.setEnvAmount (v); }
-    void setAttackMs (float v) { controls.setAttackMs (v); }
-    void setReleaseMs (float v) { controls.setReleaseMs (v); }
-    void setLevel (float v) { controls.level.store (v); }
 
     static float qCurve (float x) { return (std::pow (16.0f, x) - 1.0f) / 15.0f; }
     static float levelCurve (float x) { return (std::pow (5.445f, x) - 1.0f) / 4.445f; }
     static float sweepTaper (float f) { return SweepTapers::envelopeFilter.curve (f); }
 
     // Read-only views for tests and measurements.
-    const ModelControls& getControls() const { return controls; }
-    const OnOffCrossFade& getCrossFade() const { return fade; }
     const std::array<double, 4>& getFilterHistory (int channel) const { return channel == 0 ? stateL : stateR; }
 
 private:
@@ -258,15 +238,7 @@ private:
         controls.map (index, value, { &rangeIdentity, &qCurve, &outputLevel });
     }
 
-    void noteBlockSize (int numSamples)
-    {
-        if (numSamples > maxBlockSize)
-            maxBlockSize = numSamples; // reported; the buffers are not grown here (see OnOffCrossFade)
-    }
 
-    std::array<float, ModelParameters::count> values {};
-    ModelControls controls;
     State stateL {}, stateR {};
     OnePole dcBlocker1, dcBlocker2;
-    OnOffCrossFade fade;
 };

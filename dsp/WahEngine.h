@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FilterFlush.h"
+#include "dsp/ModelCommon.h"
 #include "dsp/ModelControls.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/OnOffCrossFade.h"
@@ -20,7 +21,7 @@ struct WahPolynomials
 // Ra and Rb are the two sides of the 100 kOhm pedal pot. Every frame the prototype is rebuilt from
 // the component values and mapped with the bilinear transform.
 template <typename Circuit>
-class WahEngine : public ModuleModel
+class WahEngine : public ModelCommon<ModuleModel>
 {
 public:
     explicit WahEngine (const char* modelName)
@@ -86,16 +87,8 @@ public:
         }
     }
 
-    float getDefaultValue (int index) override { return ModelParameters::defaultValue (index); }
-    const char* getParameterName (int index) override { return ModelParameters::name (index); }
 
-    void setMaxBlockSize (int numSamples, bool reallocate) override
-    {
-        maxBlockSize = numSamples;
-        allocateBuffers (numSamples, reallocate);
-    }
 
-    void allocateBuffers (int numSamples, bool reallocate) override { fade.allocate (numSamples, reallocate); }
 
     void prepare() override
     {
@@ -110,17 +103,6 @@ public:
         fade.toggle (controls.onBypass.load (ModelControls::relaxed), (int) (sampleRate * 0.0045f));
     }
 
-    // Direct setters of already mapped values; the stored normalised values stay.
-    void setOnBypass (bool v) { controls.onBypass.store (v); }
-    void setSweepDownOn (bool v) { controls.sweepDownOn.store (v); }
-    void setLinkOn (bool v) { controls.linkOn.store (v); }
-    void setPedalPos (float v) { controls.pedalPos.store (v); }
-    void setRange (float v) { controls.range.store (v); }
-    void setQ (float v) { controls.q.store (v); }
-    void setEnvAmount (float v) { controls.setEnvAmount (v); }
-    void setAttackMs (float v) { controls.setAttackMs (v); }
-    void setReleaseMs (float v) { controls.setReleaseMs (v); }
-    void setLevel (float v) { controls.level.store (v); }
 
     // Range as a quadratic fit of the sweep capacitor's pot.
     static float rangeCurve (float x) { return (x * 1.6042798f - 0.0026783217f) - (x * 0.6020979f) * x; }
@@ -129,8 +111,6 @@ public:
     static float sweepTaper (float f) { return SweepTapers::wah.curve (f); }
 
     // Read-only views for tests and measurements.
-    const ModelControls& getControls() const { return controls; }
-    const OnOffCrossFade& getCrossFade() const { return fade; }
     const std::array<double, 6>& getFilterHistory (int channel) const { return channel == 0 ? stateL : stateR; }
 
 private:
@@ -225,14 +205,6 @@ private:
         controls.map (index, value, { &rangeCurve, &Circuit::mapQ, &levelCurve });
     }
 
-    void noteBlockSize (int numSamples)
-    {
-        if (numSamples > maxBlockSize)
-            maxBlockSize = numSamples; // reported; the buffers are not grown here (see OnOffCrossFade)
-    }
 
-    std::array<float, ModelParameters::count> values {};
-    ModelControls controls;
     State stateL {}, stateR {};
-    OnOffCrossFade fade;
 };

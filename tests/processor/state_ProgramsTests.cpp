@@ -354,7 +354,9 @@ TEST (StatePrograms, HostileBlocksTable)
                 p->setStateInformation (c.block.getData(), (int) c.block.getSize());
 
             if (c.rejected)
+            {
                 EXPECT_EQ (stateOf (*p), before);
+            }
             expectUsable (*p);
             expectParametersShowActiveChannel (*p);
             for (const auto& slot : p->presets)
