@@ -22,11 +22,13 @@ TEST (StateThreads, StateCallsWhileAudioAndAutomationRun)
 
     auto p = makePrepared (48000.0, 256);
     std::atomic<bool> done { false };
+    std::atomic<int> stateCalls { 0 };
 
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (2, 256);
-        for (int b = 0; b < 800; ++b)
+        // audio runs until the state calls have had their turn too, however the threads are scheduled
+        for (int b = 0; b < 800 || stateCalls.load() < 8; ++b)
         {
             for (int i = 0; i < 256; ++i)
                 buffer.setSample (0, i, 0.3f * std::sin ((float) (b * 256 + i) * 0.05f));
@@ -47,11 +49,10 @@ TEST (StateThreads, StateCallsWhileAudioAndAutomationRun)
         }
     });
 
-    int n = 0;
     while (! done)
     {
         juce::MemoryBlock saved;
-        switch (n++ % 4)
+        switch (stateCalls++ % 4)
         {
             case 0: p->setStateInformation (full.getData(), (int) full.getSize()); break;
             case 1: p->setCurrentProgramStateInformation (program.getData(), (int) program.getSize()); break;
@@ -62,7 +63,7 @@ TEST (StateThreads, StateCallsWhileAudioAndAutomationRun)
 
     audio.join();
     automation.join();
-    EXPECT_GT (n, 4);
+    EXPECT_GE (stateCalls.load(), 8);
     for (int k = 0; k < 11; ++k)
     {
         const float v = p->getParameters()[k]->getValue();
