@@ -23,11 +23,8 @@ template <EnvelopeFilterOutput output>
 class EnvelopeFilterEngine : public ModelCommon<FxBase>
 {
 public:
-    explicit EnvelopeFilterEngine (const char* modelName)
+    explicit EnvelopeFilterEngine (const char* modelName) : ModelCommon<FxBase> (modelName)
     {
-        name = modelName;
-        paramValues = values.data();
-        numParams = ModelParameters::count;
         for (int i = 0; i < ModelParameters::count; ++i)
             storeAndMap (i, ModelParameters::defaultValue (i));
         EnvelopeFilterEngine::clearState();

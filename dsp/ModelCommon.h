@@ -12,6 +12,14 @@ template <typename Base>
 class ModelCommon : public Base
 {
 public:
+    // The engine stores and maps the defaults itself once its own members exist.
+    explicit ModelCommon (const char* modelName)
+    {
+        this->name = modelName;
+        this->paramValues = values.data();
+        this->numParams = ModelParameters::count;
+    }
+
     float getDefaultValue (int index) override { return ModelParameters::defaultValue (index); }
     const char* getParameterName (int index) override { return ModelParameters::name (index); }
 

@@ -24,11 +24,8 @@ template <typename Circuit>
 class WahEngine : public ModelCommon<ModuleModel>
 {
 public:
-    explicit WahEngine (const char* modelName)
+    explicit WahEngine (const char* modelName) : ModelCommon<ModuleModel> (modelName)
     {
-        name = modelName;
-        paramValues = values.data();
-        numParams = ModelParameters::count;
         for (int i = 0; i < ModelParameters::count; ++i)
             storeAndMap (i, ModelParameters::defaultValue (i));
         WahEngine::clearState();
