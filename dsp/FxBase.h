@@ -40,7 +40,7 @@ protected:
     float* paramValues = nullptr; // owned by the concrete model
     int numParams = 0;
     int maxBlockSize = 0;
-    float floatProperty = 120.0f;
+    float floatProperty = 120.0f; // only because the model interface has it: no model reads it
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxBase)

@@ -46,11 +46,11 @@ public:
     }
 
 protected:
-    bool modelFlag = false;
-    int intPropertyB = 0;
-    int intPropertyC = 0;
-    int channelMode = 1;
-    int intPropertyA = 1;
+    bool modelFlag = false; // only because the model interface has it: only its accessors use it
+    int intPropertyB = 0;   // only because the model interface has it: only its accessors use it
+    int intPropertyC = 0;   // only because the model interface has it: only its accessors use it
+    int channelMode = 1;    // read by processByChannelMode
+    int intPropertyA = 1;   // only because the model interface has it: only its accessors use it
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleModel)

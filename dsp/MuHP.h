@@ -1,12 +1,13 @@
 #pragma once
 
 #include "dsp/EnvelopeFilterEngine.h"
+#include "dsp/FxBase.h"
 
 // Filter type "MuHP": the high-pass output of the envelope-filter circuit.
-class MuHP final : public EnvelopeFilterEngine<EnvelopeFilterOutput::highPass>
+class MuHP final : public ModelCommon<FxBase, EnvelopeFilterEngine<EnvelopeFilterOutput::highPass>>
 {
 public:
-    MuHP() : EnvelopeFilterEngine ("MuHP") {}
+    MuHP() : ModelCommon ("MuHP") {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MuHP)

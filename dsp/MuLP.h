@@ -1,12 +1,13 @@
 #pragma once
 
 #include "dsp/EnvelopeFilterEngine.h"
+#include "dsp/FxBase.h"
 
 // Filter type "MuLP": the low-pass output of the envelope-filter circuit.
-class MuLP final : public EnvelopeFilterEngine<EnvelopeFilterOutput::lowPass>
+class MuLP final : public ModelCommon<FxBase, EnvelopeFilterEngine<EnvelopeFilterOutput::lowPass>>
 {
 public:
-    MuLP() : EnvelopeFilterEngine ("MuLP") {}
+    MuLP() : ModelCommon ("MuLP") {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MuLP)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/FadeLength.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -28,7 +29,7 @@ public:
         state = isOn ? on : off;
         wetGain = isOn ? 1.0f : 0.0f;
         dryGain = isOn ? 0.0f : 1.0f;
-        setRamp (rampLengthFor (sampleRate));
+        setRamp (fadeLengthFor (sampleRate));
     }
 
     // Starts a fade when the switch differs from its last seen value. A positive ramp length
@@ -43,15 +44,6 @@ public:
 
         state = isOn && ! lastOnBypass ? fadingIn : fadingOut;
         lastOnBypass = isOn;
-    }
-
-    // 1024 frames below 34050 Hz, doubled at 34050, 68000 and 136000 Hz (compared as floats).
-    static int rampLengthFor (float sampleRate)
-    {
-        if (sampleRate < 34050.0f) return 1024;
-        if (sampleRate < 68000.0f) return 2048;
-        if (sampleRate < 136000.0f) return 4096;
-        return 8192;
     }
 
     // Ensures both buffers hold at least numSamples and zeroes that many. Reallocation happens

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dsp/ModuleModel.h"
 #include "dsp/WahCircuits.h"
 
-// Filter type "AX": the shared wah engine with its circuit table.
-class VertexAxisWah final : public WahEngine<VertexAxisWahCircuit>
+// Filter type "AX": the common model base with the wah engine and its circuit table.
+class VertexAxisWah final : public ModelCommon<ModuleModel, WahEngine<VertexAxisWahCircuit>>
 {
 public:
-    VertexAxisWah() : WahEngine ("VertexAxisWah") {}
+    VertexAxisWah() : ModelCommon ("VertexAxisWah") {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VertexAxisWah)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dsp/ModuleModel.h"
 #include "dsp/WahCircuits.h"
 
-// Filter type "VG": the shared wah engine with its circuit table.
-class VoxGreyWah final : public WahEngine<VoxGreyWahCircuit>
+// Filter type "VG": the common model base with the wah engine and its circuit table.
+class VoxGreyWah final : public ModelCommon<ModuleModel, WahEngine<VoxGreyWahCircuit>>
 {
 public:
-    VoxGreyWah() : WahEngine ("VoxGreyWah") {}
+    VoxGreyWah() : ModelCommon ("VoxGreyWah") {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoxGreyWah)

@@ -215,37 +215,18 @@ namespace dsptest
 
 namespace dsptest
 {
-    // The cross-fade and control path of any of the six models, for inspection.
-    inline const OnOffCrossFade& crossFadeOf (FxBase& m)
-    {
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return p->getCrossFade();
-        return dynamic_cast<MuHP&> (m).getCrossFade();
-    }
+    // The inspection interface every model has beside the one the processor drives.
+    inline const ModelInspection& inspect (FxBase& m) { return dynamic_cast<const ModelInspection&> (m); }
 
-    inline const ModelControls& controlsOf (FxBase& m)
-    {
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return p->getControls();
-        return dynamic_cast<MuHP&> (m).getControls();
-    }
+    // The cross-fade and control path of any of the six models, for inspection.
+    inline const OnOffCrossFade& crossFadeOf (FxBase& m) { return inspect (m).getCrossFade(); }
+    inline const ModelControls& controlsOf (FxBase& m) { return inspect (m).getControls(); }
 
     // The double-precision filter history of one channel (inputs, then outputs, newest first).
     inline std::vector<double> historyOf (FxBase& m, int channel)
     {
-        auto copy = [] (const auto& h) { return std::vector<double> (h.begin(), h.end()); };
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return copy (p->getFilterHistory (channel));
-        return copy (dynamic_cast<MuHP&> (m).getFilterHistory (channel));
+        const auto h = inspect (m).getFilterHistory (channel);
+        return std::vector<double> (h.values, h.values + h.size);
     }
 
     // Switches the model's own on/off the way each family picks the change up: the wah models
