@@ -1,9 +1,4 @@
-#include "dsp/CryBabyWah535Q.h"
-#include "dsp/MuBP.h"
-#include "dsp/MuHP.h"
-#include "dsp/MuLP.h"
-#include "dsp/VertexAxisWah.h"
-#include "dsp/VoxGreyWah.h"
+#include "dsp/FilterModels.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -19,19 +14,6 @@ namespace
     constexpr float sampleRate = 48000.0f;
     constexpr int blockSize = 256;        // a typical host block
     constexpr int signalFrames = 48000;   // one second, processed in blocks and looped
-
-    std::unique_ptr<FxBase> makeModel (int type)
-    {
-        switch (type)
-        {
-            case 0:  return std::make_unique<CryBabyWah535Q>();
-            case 1:  return std::make_unique<VertexAxisWah>();
-            case 2:  return std::make_unique<VoxGreyWah>();
-            case 3:  return std::make_unique<MuLP>();
-            case 4:  return std::make_unique<MuBP>();
-            default: return std::make_unique<MuHP>();
-        }
-    }
 
     // Plucked notes: decaying harmonics, a new pluck every 250 ms.
     std::vector<float> guitarLike (int frames, double detune)
@@ -59,7 +41,7 @@ namespace
         const auto mode = (Mode) state.range (1);
         const bool envelope = state.range (2) != 0;
 
-        auto model = makeModel (type);
+        auto model = FilterModels::create (type);
         model->setSampleRate (sampleRate);
         model->setMaxBlockSize (blockSize, true);
         model->reset();

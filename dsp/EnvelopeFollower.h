@@ -11,32 +11,11 @@
 class EnvelopeFollower
 {
 public:
-    EnvelopeFollower()
-    {
-        clearState();
-    }
+    EnvelopeFollower();
 
-    void setSampleRate (float fs)
-    {
-        sampleRate = fs;
-        lowPass.setSampleRate (fs);
-        lowPass.setCutoff (lowPassHz);
-        lowPass.updateCoefficients();
-    }
-
-    void resetCoefficients()
-    {
-        lowPass.resetCoefficients();
-        lowPass.setCutoff (lowPassHz);
-        lowPass.updateCoefficients();
-    }
-
-    void clearState()
-    {
-        peak[0] = peak[1] = 0.0f;
-        smooth[0] = smooth[1] = 0.0f;
-        lowPass.clearState();
-    }
+    void setSampleRate (float fs);
+    void resetCoefficients();
+    void clearState();
 
     void setAmount (float value) { amount.store (value, std::memory_order_relaxed); }
     void setAttackMs (float value) { attackMs.store (value, std::memory_order_relaxed); }
@@ -51,19 +30,10 @@ public:
     float getReleaseCoefficient() const { return releaseCoef.load (std::memory_order_relaxed); }
 
     // Single precision; times at or below half a millisecond count as half a millisecond.
-    float coefficientFor (float ms) const
-    {
-        const float t = ms > 0.5f ? ms : 0.5f;
-        return 1.0f - std::exp (-1.0f / (sampleRate * t * 0.001f));
-    }
+    float coefficientFor (float ms) const;
 
-    void processSample (double x, float* pedal) { *pedal = (float) step (0, x, *pedal); }
-
-    void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight)
-    {
-        *pedalLeft = (float) step (0, xLeft, *pedalLeft);
-        *pedalRight = (float) step (1, xRight, *pedalRight);
-    }
+    void processSample (double x, float* pedal);
+    void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight);
 
     // One step of channel k: x is the detector input, pedal the smoothed pedal position.
     double step (int k, double x, float pedal) noexcept

@@ -7,6 +7,7 @@ class FxModuleBase : public DspBase
 {
 public:
     FxModuleBase() { name = "FxModuleBase"; }
+    ~FxModuleBase() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxModuleBase)
@@ -18,6 +19,7 @@ class FxBase : public FxModuleBase
 {
 public:
     FxBase() = default;
+    ~FxBase() override;
 
     virtual void processStereo (float* left, float* right, int numSamples) = 0;
     virtual void processMono (float* samples, int numSamples) = 0;

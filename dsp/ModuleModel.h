@@ -10,6 +10,7 @@ class ModuleModel : public FxBase,
 {
 public:
     ModuleModel() { name = "ModuleModel"; }
+    ~ModuleModel() override;
 
     void processStereo (float*, float*, int) override {}
     void processMono (float*, int) override {}
@@ -28,22 +29,7 @@ public:
     virtual void clearModelFlag() { modelFlag = false; }
 
     // Mode 1 runs the mono path on the left channel and copies it to the right; mode 2 is stereo.
-    virtual void processByChannelMode (float* left, float* right, int numSamples)
-    {
-        switch (getChannelMode())
-        {
-            case 1:
-                processMono (left, numSamples);
-                if (numSamples > 0)
-                    std::copy (left, left + numSamples, right);
-                break;
-            case 2:
-                processStereo (left, right, numSamples);
-                break;
-            default:
-                break;
-        }
-    }
+    virtual void processByChannelMode (float* left, float* right, int numSamples);
 
 protected:
     bool modelFlag = false; // only because the model interface has it: only its accessors use it

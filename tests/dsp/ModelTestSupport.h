@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CryBabyWah535Q.h"
+#include "dsp/FilterModels.h"
 #include "dsp/MuBP.h"
 #include "dsp/MuHP.h"
 #include "dsp/MuLP.h"
@@ -34,18 +35,7 @@ namespace dsptest
 
     inline bool isWah (int type) { return type <= vg; }
 
-    inline std::unique_ptr<FxBase> makeModel (int type)
-    {
-        switch (type)
-        {
-            case cb:   return std::make_unique<CryBabyWah535Q>();
-            case ax:   return std::make_unique<VertexAxisWah>();
-            case vg:   return std::make_unique<VoxGreyWah>();
-            case muLP: return std::make_unique<MuLP>();
-            case muBP: return std::make_unique<MuBP>();
-            default:   return std::make_unique<MuHP>();
-        }
-    }
+    inline std::unique_ptr<FxBase> makeModel (int type) { return FilterModels::create (type); }
 
     using Settings = std::map<int, float>; // model parameter index -> normalised value
 
