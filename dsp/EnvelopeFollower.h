@@ -35,13 +35,27 @@ public:
     void processSample (double x, float* pedal);
     void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight);
 
-    // One step of channel k: x is the detector input, pedal the smoothed pedal position.
-    double step (int k, double x, float pedal) noexcept
+    // The settings a step reads, taken together: a model reads them once per block.
+    struct Settings
     {
-        const float in = (float) std::abs ((double) amount.load (std::memory_order_relaxed) * x);
-        const float decayed = peak[k] - peak[k] * releaseCoef.load (std::memory_order_relaxed);
+        float amount, attackCoef, releaseCoef;
+    };
+
+    Settings getSettings() const noexcept
+    {
+        return { amount.load (std::memory_order_relaxed), attackCoef.load (std::memory_order_relaxed),
+                 releaseCoef.load (std::memory_order_relaxed) };
+    }
+
+    // One step of channel k: x is the detector input, pedal the smoothed pedal position.
+    double step (int k, double x, float pedal) noexcept { return step (k, x, pedal, getSettings()); }
+
+    double step (int k, double x, float pedal, const Settings& s) noexcept
+    {
+        const float in = (float) std::abs ((double) s.amount * x);
+        const float decayed = peak[k] - peak[k] * s.releaseCoef;
         peak[k] = in > decayed ? in : decayed;
-        smooth[k] = (peak[k] - smooth[k]) * attackCoef.load (std::memory_order_relaxed) + smooth[k];
+        smooth[k] = (peak[k] - smooth[k]) * s.attackCoef + smooth[k];
         return lowPass.step (k, (double) (smooth[k] + pedal));
     }
 

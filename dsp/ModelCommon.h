@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BitIdentical.h"
 #include "dsp/ModelControls.h"
 #include "dsp/ModelInspection.h"
 #include "dsp/ModelParameters.h"
@@ -74,19 +75,46 @@ public:
     const ModelControls& getControls() const override { return controls; }
     const OnOffCrossFade& getCrossFade() const override { return fade; }
     History getFilterHistory (int channel) const override;
+    long long getCoefficientDesigns() const override { return designs; }
+    void setReuseUnchanged (bool shouldReuse) override { controls.reuseUnchanged = shouldReuse; }
 
 private:
     using FilterHistory = typename Engine::History;
+    using Coefficients = typename Engine::Coefficients;
+
+    // One channel's last coefficients and what they were designed from. The design is a function
+    // of these inputs and the sample rate alone, so while they are bit for bit the same the
+    // coefficients are too; a new sample rate forgets them.
+    struct LastDesign
+    {
+        float pot, range, q;
+        bool mono, valid;
+        Coefficients coefficients;
+    };
+
+    const Coefficients& designFor (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
+                                   const typename Engine::RateTerms& rate) noexcept
+    {
+        if (controls.reuseUnchanged && last.valid && BitIdentical::same (pot, last.pot) && BitIdentical::same (f.range, last.range)
+            && BitIdentical::same (f.q, last.q) && mono == last.mono)
+            return last.coefficients;
+        return redesign (last, pot, f, mono, rate);
+    }
+
+    const Coefficients& redesign (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
+                                  const typename Engine::RateTerms& rate) noexcept;
 
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
 
     template <bool stereo>
-    void processCore (float* left, float* right, int numSamples) noexcept;
+    void processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept;
 
     std::array<float, ModelParameters::count> values {};
     ModelControls controls;
     OnOffCrossFade fade;
     typename Engine::InputStage input;
     FilterHistory stateL {}, stateR {};
+    LastDesign lastDesignL {}, lastDesignR {};
+    long long designs = 0;
 };

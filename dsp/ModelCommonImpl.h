@@ -24,6 +24,7 @@ void ModelCommon<Base, Engine>::setSampleRate (float fs)
     this->sampleRate = fs;
     controls.setSampleRate (fs);
     input.setSampleRate (fs);
+    lastDesignL.valid = lastDesignR.valid = false;
 }
 
 template <typename Base, typename Engine>
@@ -152,47 +153,70 @@ void ModelCommon<Base, Engine>::noteBlockSize (int numSamples)
         this->maxBlockSize = numSamples; // reported; the buffers are not grown here (see OnOffCrossFade)
 }
 
+template <typename Base, typename Engine>
+const typename Engine::Coefficients& ModelCommon<Base, Engine>::redesign (LastDesign& last, float pot, const ModelControls::Frame& f,
+                                                                           bool mono, const typename Engine::RateTerms& rate) noexcept
+{
+    last.coefficients = Engine::design (pot, f, mono, rate);
+    last.pot = pot;
+    last.range = f.range;
+    last.q = f.q;
+    last.mono = mono;
+    last.valid = true;
+    ++designs;
+    return last.coefficients;
+}
+
 // One frame: smoothers, input stage, follower and taper, then the circuit per channel. The stereo
 // detector listens to the raw input; the mono detector to what the circuit gets.
 template <typename Base, typename Engine>
 template <bool stereo>
-void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numSamples) noexcept
+void ModelCommon<Base, Engine>::processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept
 {
     const auto rate = Engine::rateTerms (this->sampleRate);
     const auto& taper = Engine::taper;
+    const auto v = controls.readBlockValues();
 
-    for (int i = 0; i < numSamples; ++i)
+    if constexpr (stereo)
     {
-        const auto f = controls.stepSmoothers();
-        const bool down = controls.sweepDownOn.load (ModelControls::relaxed);
-
-        if constexpr (stereo)
+        if (v.linkOn)
         {
-            const float inL = left[i], inR = right[i];
-            double xL = (double) inL, xR = (double) inR;
-            input.process (xL, xR);
-
-            if (controls.linkOn.load (ModelControls::relaxed))
+            for (int i = 0; i < numSamples; ++i)
             {
-                const float pot = controls.pot (0, (double) ModelControls::linkedSample (inL, inR), f.pedal, taper, down);
-                const auto d = Engine::design (pot, f, false, rate);
+                const auto f = controls.stepSmoothers (v);
+                const float inL = left[i], inR = right[i];
+                double xL = (double) inL, xR = (double) inR;
+                input.process (xL, xR);
+                const float pot = controls.pot (0, (double) ModelControls::linkedSample (inL, inR), f.pedal, taper, v);
+                const auto& d = designFor (lastDesignL, pot, f, false, rate);
                 left[i] = d.filter (stateL, xL, f.level);
                 right[i] = d.filter (stateR, xR, f.level);
-            }
-            else
-            {
-                const float potL = controls.pot (0, (double) inL, f.pedal, taper, down);
-                const float potR = controls.pot (1, (double) inR, f.pedal, taper, down);
-                left[i] = Engine::design (potL, f, false, rate).filter (stateL, xL, f.level);
-                right[i] = Engine::design (potR, f, false, rate).filter (stateR, xR, f.level);
             }
         }
         else
         {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto f = controls.stepSmoothers (v);
+                const float inL = left[i], inR = right[i];
+                double xL = (double) inL, xR = (double) inR;
+                input.process (xL, xR);
+                const float potL = controls.pot (0, (double) inL, f.pedal, taper, v);
+                const float potR = controls.pot (1, (double) inR, f.pedal, taper, v);
+                left[i] = designFor (lastDesignL, potL, f, false, rate).filter (stateL, xL, f.level);
+                right[i] = designFor (lastDesignR, potR, f, false, rate).filter (stateR, xR, f.level);
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto f = controls.stepSmoothers (v);
             double x = (double) left[i];
             input.process (x);
-            const float pot = controls.pot (0, x, f.pedal, taper, down);
-            left[i] = Engine::design (pot, f, true, rate).filter (stateL, x, f.level);
+            const float pot = controls.pot (0, x, f.pedal, taper, v);
+            left[i] = designFor (lastDesignL, pot, f, true, rate).filter (stateL, x, f.level);
         }
     }
 }
