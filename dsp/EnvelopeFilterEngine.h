@@ -61,41 +61,63 @@ struct EnvelopeFilterEngine
         }
     };
 
-    // H(s) = N(s) / (Kp + 2.068e8 C R s + C^2 R^2 Kp s^2) through the bilinear transform.
-    static Coefficients design (float pot, const ModelControls::Frame& f, bool, double k) noexcept
+    // What a frame's design takes from the smoothed Q and Range and the rate, with the products
+    // that involve nothing else formed ahead (in the same order, so with the same roundings).
+    struct Knobs
     {
-        const double rq = (double) f.q * 150000.0 + 12000.0;
-        const double kp = rq * 22000.0 + 1.034e8;
-        const double c = (double) (1.0f - f.range) * 2.935e-9 + 1.065e-9;
-        const double r = (1.0 - (double) pot) * 182500.0 + 37500.0;
+        double k, k2, rq, kp, kp2, c2, ac, g;
+    };
 
+    static Knobs knobs (const ModelControls::Frame& f, bool, double k) noexcept
+    {
+        Knobs n;
+        n.k = k;
+        n.k2 = k * k;
+        n.rq = (double) f.q * 150000.0 + 12000.0;
+        n.kp = n.rq * 22000.0 + 1.034e8;
+        n.kp2 = 2.0 * n.kp;
+        const double c = (double) (1.0f - f.range) * 2.935e-9 + 1.065e-9;
         // The squares are formed first and then multiplied in, left to right.
-        const double c2 = c * c, r2 = r * r, k2 = k * k;
-        const double a = 2.068e8 * c * r * k;
-        const double p = c2 * r2 * kp * k2;
+        n.c2 = c * c;
+        n.ac = 2.068e8 * c;
+        if constexpr (output == EnvelopeFilterOutput::lowPass)
+            n.g = 44000.0 * n.rq;
+        else if constexpr (output == EnvelopeFilterOutput::bandPass)
+            n.g = 44000.0 * c * n.rq;
+        else
+            n.g = 44000.0 * n.c2 * n.rq;
+        return n;
+    }
+
+    // H(s) = N(s) / (Kp + 2.068e8 C R s + C^2 R^2 Kp s^2) through the bilinear transform.
+    static Coefficients design (float pot, const Knobs& n) noexcept
+    {
+        const double r = (1.0 - (double) pot) * 182500.0 + 37500.0;
+        const double r2 = r * r;
+        const double a = n.ac * r * n.k;
+        const double p = n.c2 * r2 * n.kp * n.k2;
 
         Coefficients d;
-        d.invA0 = 1.0 / (kp + a + p);
-        d.a1 = 2.0 * kp - 2.0 * p;
-        d.a2 = kp - a + p;
+        d.invA0 = 1.0 / (n.kp + a + p);
+        d.a1 = n.kp2 - 2.0 * p;
+        d.a2 = n.kp - a + p;
 
         if constexpr (output == EnvelopeFilterOutput::lowPass)
         {
-            const double g = 44000.0 * rq;
-            d.n0 = g;
-            d.n1 = 2.0 * g;
-            d.n2 = g;
+            d.n0 = n.g;
+            d.n1 = 2.0 * n.g;
+            d.n2 = n.g;
         }
         else if constexpr (output == EnvelopeFilterOutput::bandPass)
         {
-            const double g = 44000.0 * c * rq * r * k;
+            const double g = n.g * r * n.k;
             d.n0 = -g;
             d.n1 = 0.0;
             d.n2 = g;
         }
         else
         {
-            const double g = 44000.0 * c2 * rq * r2 * k2;
+            const double g = n.g * r2 * n.k2;
             d.n0 = g;
             d.n1 = -2.0 * g;
             d.n2 = g;

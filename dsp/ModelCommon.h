@@ -18,8 +18,10 @@
 //   using History;               one channel's filter history, a std::array of doubles
 //   using RateTerms;             what the design needs of the sample rate, worked out per block
 //   struct Coefficients;         one frame's difference equation: filter (History&, double x, float gain)
+//   struct Knobs;                what the design takes of the smoothed Range and Q, mono and the rate
 //   static RateTerms rateTerms (float sampleRate);
-//   static Coefficients design (float pot, const ModelControls::Frame&, bool mono, const RateTerms&);
+//   static Knobs knobs (const ModelControls::Frame&, bool mono, const RateTerms&);
+//   static Coefficients design (float pot, const Knobs&);
 //   static constexpr const SweepTaper& taper;
 //   static float rangeCurve (float), qCurve (float), levelCurve (float), outputLevel (float);
 //   static int toggleRampLength (float sampleRate);    0 keeps the ramp prepare chose
@@ -104,6 +106,16 @@ private:
     const Coefficients& redesign (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
                                   const typename Engine::RateTerms& rate) noexcept;
 
+    // The part of the design that the pot does not enter, kept while Range, Q and mono stand.
+    struct LastKnobs
+    {
+        float range, q;
+        bool mono, valid;
+        typename Engine::Knobs knobs;
+    };
+
+    const typename Engine::Knobs& knobsFor (const ModelControls::Frame& f, bool mono, const typename Engine::RateTerms& rate) noexcept;
+
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
 
@@ -116,5 +128,6 @@ private:
     typename Engine::InputStage input;
     FilterHistory stateL {}, stateR {};
     LastDesign lastDesignL {}, lastDesignR {};
+    LastKnobs lastKnobs {};
     long long designs = 0;
 };

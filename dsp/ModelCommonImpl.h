@@ -24,7 +24,7 @@ void ModelCommon<Base, Engine>::setSampleRate (float fs)
     this->sampleRate = fs;
     controls.setSampleRate (fs);
     input.setSampleRate (fs);
-    lastDesignL.valid = lastDesignR.valid = false;
+    lastDesignL.valid = lastDesignR.valid = lastKnobs.valid = false;
 }
 
 template <typename Base, typename Engine>
@@ -157,7 +157,7 @@ template <typename Base, typename Engine>
 const typename Engine::Coefficients& ModelCommon<Base, Engine>::redesign (LastDesign& last, float pot, const ModelControls::Frame& f,
                                                                            bool mono, const typename Engine::RateTerms& rate) noexcept
 {
-    last.coefficients = Engine::design (pot, f, mono, rate);
+    last.coefficients = Engine::design (pot, knobsFor (f, mono, rate));
     last.pot = pot;
     last.range = f.range;
     last.q = f.q;
@@ -165,6 +165,17 @@ const typename Engine::Coefficients& ModelCommon<Base, Engine>::redesign (LastDe
     last.valid = true;
     ++designs;
     return last.coefficients;
+}
+
+template <typename Base, typename Engine>
+const typename Engine::Knobs& ModelCommon<Base, Engine>::knobsFor (const ModelControls::Frame& f, bool mono,
+                                                                   const typename Engine::RateTerms& rate) noexcept
+{
+    auto& last = lastKnobs;
+    if (! (controls.reuseUnchanged && last.valid && BitIdentical::same (f.range, last.range) && BitIdentical::same (f.q, last.q)
+           && mono == last.mono))
+        last = { f.range, f.q, mono, true, Engine::knobs (f, mono, rate) };
+    return last.knobs;
 }
 
 // One frame: smoothers, input stage, follower and taper, then the circuit per channel. The stereo

@@ -85,11 +85,24 @@ struct WahEngine
         }
     };
 
-    static Coefficients design (float pot, const ModelControls::Frame& f, bool mono, const RateTerms& rate) noexcept
+    // What a frame's design takes from the smoothed Q and Range, the channel layout and the rate.
+    struct Knobs
+    {
+        double rq, c;
+        RateTerms rate;
+    };
+
+    static Knobs knobs (const ModelControls::Frame& f, bool mono, const RateTerms& rate) noexcept
+    {
+        return { Circuit::rq (f.q), Circuit::capacitance (f.range, mono), rate };
+    }
+
+    static Coefficients design (float pot, const Knobs& n) noexcept
     {
         const double ra = (double) (1.0f - pot) * 100000.0;
         const double rb = (double) pot * 100000.0;
-        const auto p = Circuit::polynomials (ra, rb, Circuit::rq (f.q), Circuit::capacitance (f.range, mono));
+        const auto p = Circuit::polynomials (ra, rb, n.rq, n.c);
+        const auto& rate = n.rate;
 
         const double i = p.b1 * rate.k, j = p.b2 * rate.k2, l = p.b3 * rate.k3;
         const double e = p.a0, d1 = p.a1 * rate.k, d2 = p.a2 * rate.k2, d3 = p.a3 * rate.k3;
