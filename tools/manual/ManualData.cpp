@@ -179,7 +179,7 @@ int main (int argc, char* argv[])
     bool ok = out.createDirectory().wasOk();
 
     for (int model = 0; model < Settings::numModels; ++model)
-        ok = ok && writeSteps (out.getChildFile ("response_" + juce::String (Settings::modelNames[(size_t) model]) + ".csv"),
+        ok = ok && writeSteps (out.getChildFile ("response_" + Settings::modelNames()[model] + ".csv"),
                                "pedal", [model] (float pedal) { return stillAt (model, pedal); });
 
     ok = ok && writeSteps (out.getChildFile ("range.csv"), "range", [] (float v) {

@@ -2,14 +2,20 @@
 
 #include "processor/SonovraQT2914AudioProcessor.h"
 
-const std::array<const char*, Settings::numModels> Settings::modelNames { "CB", "AX", "VG", "MuLP", "MuBP", "MuHP" };
+const juce::StringArray& Settings::modelNames()
+{
+    static const juce::StringArray names = []
+    {
+        SonovraQT2914AudioProcessor p;
+        jassert (p.filterTypeParam->choices.size() == numModels);
+        return p.filterTypeParam->choices;
+    }();
+    return names;
+}
 
 int Settings::modelIndex (const juce::String& name)
 {
-    for (int i = 0; i < numModels; ++i)
-        if (name == modelNames[(size_t) i])
-            return i;
-    return -1;
+    return modelNames().indexOf (name); // case matters: "MuLP", not "mulp"
 }
 
 Settings Settings::defaults()

@@ -17,8 +17,8 @@ struct Settings
 
     static constexpr int numModels = 6;
 
-    // the filter types' names, in choice order
-    static const std::array<const char*, numModels> modelNames;
+    // the filter types' names, in choice order, as the processor declares them
+    static const juce::StringArray& modelNames();
 
     // -1 when the name is not a model's
     static int modelIndex (const juce::String& name);

@@ -50,8 +50,7 @@ int measure (const std::vector<FactoryTable::Preset>& presets, const juce::Strin
             continue;
         const auto& dry = p.instrument == "bass" ? bass : guitar;
         const auto report = SweepAnalysis::analyse (dry, ProcessorRun::process (p.settings, dry, fs), fs);
-        std::cout << (p.folder + "/" + p.name).paddedRight (' ', 36) << Settings::modelNames[(size_t) p.settings.model()]
-                  << juce::String().paddedRight (' ', 6 - (int) strlen (Settings::modelNames[(size_t) p.settings.model()]))
+        std::cout << (p.folder + "/" + p.name).paddedRight (' ', 36) << Settings::modelNames()[p.settings.model()].paddedRight (' ', 6)
                   << p.moves.paddedRight (' ', 6) << fixed (report.levelDb, 9, 1)
                   << fixed (levelForUnity (p.settings.values[Settings::level], report.levelDb), 16, 2)
                   << fixed (report.lowHz, 9, 0) << fixed (report.highHz, 9, 0) << fixed (report.octaves, 9, 2)
