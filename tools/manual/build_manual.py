@@ -5,7 +5,8 @@
 
 1. qt2914_manualdata measures the processor (frequency responses, an envelope track) into CSV;
 2. plots.py draws the figures as SVG;
-3. the factory preset list is taken from presets/factory.md into the text;
+3. the factory preset list and count (presets/factory.md) and the measured sweep limits are put
+   into the text where its <!-- ... --> markers stand;
 4. pandoc turns the text into HTML with docs/manual/template.html and manual.css;
 5. weasyprint lays the HTML out as a PDF.
 
@@ -114,7 +115,8 @@ def main():
 
     with open(os.path.join(SOURCE, "manual.md"), encoding="utf-8") as f:
         text = f.read()
-    for marker, content in (("<!-- factory-presets -->", preset_list), ("<!-- sweep-limits -->", lambda: sweep_limits(data))):
+    for marker, content in (("<!-- factory-presets -->", preset_list), ("<!-- sweep-limits -->", lambda: sweep_limits(data)),
+                            ("<!-- factory-count -->", lambda: str(len(factory_rows())))):
         if marker not in text:
             sys.exit(f"build_manual: manual.md has no {marker} marker")
         text = text.replace(marker, content())
