@@ -60,7 +60,7 @@ def preset_list():
     for f, name, model, purpose in factory_rows():
         if f != folder:
             folder = f
-            out += ["", f"**{f}**", "", "| Preset | Model | What it is for |", "|:--|:--|:--------|"]
+            out += ["", f"### {f}", "", "| Preset | Model | What it is for |", "|:--|:--|:--------|"]
         out.append(f"| {name} | {MODEL_NAMES[model]} | {purpose} |")
     return "\n".join(out) + "\n"
 
