@@ -45,7 +45,7 @@ std::vector<double> responseDb (const Settings& settings)
     std::vector<double> db;
     for (const double f : frequencies())
     {
-        const std::complex<double> step = std::polar (1.0, -2.0 * M_PI * f / fs);
+        const std::complex<double> step = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * f / fs);
         std::complex<double> w (1.0), sum (0.0);
         for (const float s : h)
         {

@@ -6,6 +6,7 @@
 
 namespace
 {
+constexpr double pi = 3.14159265358979323846;
 constexpr int fftOrder = 11;
 constexpr int fftSize = 1 << fftOrder; // 43 ms at 48 kHz: resolves 100 Hz, follows a quack
 constexpr double hopSeconds = 0.005;
@@ -29,7 +30,7 @@ void fft (std::vector<std::complex<double>>& a)
     }
     for (size_t len = 2; len <= n; len <<= 1)
     {
-        const double angle = -2.0 * M_PI / (double) len;
+        const double angle = -2.0 * pi / (double) len;
         const std::complex<double> step (std::cos (angle), std::sin (angle));
         for (size_t i = 0; i < n; i += len)
         {
@@ -144,7 +145,7 @@ Report analyse (const std::vector<float>& dry, const std::vector<float>& process
     double windowPower = 0.0;
     for (int i = 0; i < fftSize; ++i)
     {
-        window[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * M_PI * i / fftSize);
+        window[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * pi * i / fftSize);
         windowPower += window[(size_t) i] * window[(size_t) i];
     }
 
