@@ -16,6 +16,7 @@
 #include "processor/MidiLearnController.h"
 #include "processor/MidiMapping.h"
 #include "processor/ParamRecord.h"
+#include "processor/ParameterTable.h"
 #include "processor/PresetSlot.h"
 
 // The object the host talks to: eleven parameters, the six filter models, the dry/wet ramp and the
@@ -32,7 +33,7 @@ class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
                                     private MidiLearnController::Target
 {
 public:
-    static constexpr int numParameters = 11;
+    static constexpr int numParameters = ParameterTable::count;
     static constexpr int numPrograms = 12;
     static constexpr int numModels = 6;
 
@@ -150,6 +151,13 @@ public:
     std::unique_ptr<juce::XmlElement> stateXml;
 
 private:
+    // A parameter's value as the models and the block use it. A host can set any float, and the
+    // framework hands NaN and values outside 0..1 on through getValue(): those never reach a
+    // model (NaN reads as the parameter's default, the rest is clamped).
+    float usableValue (int index) const noexcept;
+    bool isFootswitchOn() const noexcept;
+    int selectedFilterType() const noexcept;
+
     void applyMidiControl (int slot, int value, int maxValue) override;
     void applyDirtyParameters();
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool stereoOut, bool effectIsOn);
