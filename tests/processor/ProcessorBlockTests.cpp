@@ -113,8 +113,8 @@ TEST (ProcessorBlocks, FootswitchRampValuesAndEnd)
 }
 
 // Switching the footswitch back and forth in mid-ramp: every ramp ends exactly on its target,
-// so the effect reaches the fully bypassed state (before, a restarted ramp could stop a few 1e-7
-// short of 0 and mix a trace of the processed signal forever).
+// so the effect reaches the fully bypassed state. (A restarted ramp's step is not exact; summed, it
+// can stop a few 1e-7 short of 0 and mix a trace of the processed signal forever.)
 TEST (ProcessorBlocks, RestartedRampsEndOnTheTarget)
 {
     const int offLengths[] = { 1, 100, 333, 1000, 1023, 1500, 2047 };
