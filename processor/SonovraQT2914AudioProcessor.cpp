@@ -1,5 +1,7 @@
 #include "processor/SonovraQT2914AudioProcessor.h"
 
+#include "dsp/FadeLength.h"
+
 #include <cstring>
 
 #include "ProductIdentity.h"
@@ -19,18 +21,6 @@ constexpr juce::int32 aaxNativeId = 0x6A636161;
 constexpr juce::int32 aaxAudioSuiteId = 0x6A796161;
 
 bool drivesModels (int index) noexcept { return parameters[(size_t) index].modelParameter != noModelParameter; }
-
-// ramp and cross-fade length by sample rate: power-of-two lengths make the steps exact
-int fadeLengthFor (double sampleRate)
-{
-    if (sampleRate < 34050.0)
-        return 1024;
-    if (sampleRate < 68000.0)
-        return 2048;
-    if (sampleRate < 136000.0)
-        return 4096;
-    return 8192;
-}
 
 // the framework parameter that a row of the parameter table declares
 std::unique_ptr<juce::RangedAudioParameter> makeParameter (const Parameter& row)
