@@ -1,10 +1,12 @@
 #include "kit/VelmorFolders.h"
 
+#include "ProductIdentity.h"
+
 namespace
 {
 // The folder names the product uses on every platform; Windows installers write the same ones.
-const char* const makerFolder = "Velmor";
-const char* const productFolder = "SonovraQT2914";
+const char* const makerFolder = ProductIdentity::vendor;
+const char* const productFolder = ProductIdentity::productKey;
 const char* const factorySetVersion = "Ver.1.0.0";
 const char* const factorySetFallback = "All";
 
