@@ -18,14 +18,6 @@ struct Window : juce::Component
     Window() { setSize (325, 454); }
 };
 
-// Counts the processor's change reports to the host (updateHostDisplay).
-struct HostDisplayCounter : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
-    int changes = 0;
-};
-
 // Mean colour of the icon's square in a snapshot of the dialog.
 juce::Colour iconColour (juce::Component& dialog)
 {

@@ -11,13 +11,6 @@ using namespace PresetTest;
 
 namespace
 {
-struct HostDisplayCounter : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
-    int changes = 0;
-};
-
 class PresetBrowser : public PresetFolderTest
 {
 protected:

@@ -193,8 +193,11 @@ protected:
     SonovraQT2914AudioProcessor processor;
 };
 
-inline bool runningAsRoot()
+// Counts the processor's change reports to the host (updateHostDisplay).
+struct HostDisplayCounter : juce::AudioProcessorListener
 {
-    return ::geteuid() == 0;
-}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
+    int changes = 0;
+};
 } // namespace PresetTest

@@ -1,6 +1,9 @@
 # Checks for a test that drives one of our windows with real pointer events and reads what the
-# window writes to its event log (one line per event; LOG.beat holds a counter the window's
-# message thread raises every 20 ms). Sourced by the window tests; set `log` and `work` first.
+# window writes to its event log (tests/kit/WindowLog.h: one line per event; LOG.beat holds a
+# counter the window's message thread raises every 20 ms; LOG.cmd takes commands). Sourced by the
+# window tests after they set `out` (the output folder); it makes `work` (a folder of this run, in
+# the build tree, private to it whatever other test runs do in /tmp) and `log`, and cleans up at
+# exit. A test may define on_failure to print more when a check failed.
 #
 # Every wait here waits for a condition, with a generous cap for a loaded machine; nothing sleeps
 # for a fixed time. A check that something did NOT happen first proves that it would have
@@ -8,6 +11,41 @@
 
 failures=0
 mark=0
+mkdir -p "$out"
+work=$(mktemp -d "$out/run.XXXXXX")
+log=$work/events.log
+app_pid=""
+
+# start_app COMMAND...: the window app, in the background
+start_app() {
+    "$@" > "$work/app.out" 2>&1 &
+    app_pid=$!
+}
+
+window_finish() {
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2> /dev/null
+        wait "$app_pid" 2> /dev/null
+    fi
+    if [ $failures -ne 0 ]; then
+        echo "---- events, with the time each was written"
+        cat "$log.trace"
+        echo "---- output"
+        cat "$work/app.out"
+        declare -F on_failure > /dev/null && on_failure
+    fi
+    rm -rf "$work"
+}
+trap window_finish EXIT
+
+# the end of a test: its verdict and exit status
+window_result() { # what was checked
+    if [ $failures -ne 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all $1 checks passed"
+}
 
 fail() { echo "FAIL: $* [at $(date +%T.%N | cut -c1-12)]"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }

@@ -41,54 +41,14 @@
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
+#include "tests/kit/WindowLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-juce::String boundsText (juce::Rectangle<int> r)
-{
-    return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " "
-         + juce::String (r.getHeight());
-}
-
-class EventLog
-{
-public:
-    explicit EventLog (const juce::File& f) : file (f), beatFile (f.getFullPathName() + ".beat"),
-                                              commandFile (f.getFullPathName() + ".cmd"),
-                                              traceFile (f.getFullPathName() + ".trace")
-    {
-        file.replaceWithText ({});
-    }
-
-    void beat() { beatFile.replaceWithText (juce::String (++beats)); }
-    void write (const juce::String& line)
-    {
-        file.appendText (line + "\n", false, false, "\n");
-        // for diagnosing a failed check: the same lines with the time they were written
-        traceFile.appendText (juce::Time::getCurrentTime().formatted ("%H:%M:%S.") + juce::String (juce::Time::getCurrentTime().getMilliseconds()).paddedLeft ('0', 3)
-                              + " " + line + "\n", false, false, "\n");
-    }
-
-    // commands appended since the last call
-    juce::StringArray newCommands()
-    {
-        juce::StringArray lines;
-        lines.addLines (commandFile.loadFileAsString());
-        lines.removeEmptyStrings();
-        juce::StringArray fresh;
-        for (int i = commandsRead; i < lines.size(); ++i)
-            fresh.add (lines[i]);
-        commandsRead = lines.size();
-        return fresh;
-    }
-
-private:
-    juce::File file, beatFile, commandFile, traceFile;
-    juce::int64 beats = 0;
-    int commandsRead = 0;
-};
+using WindowLog::boundsText;
+using WindowLog::EventLog;
 
 //==============================================================================
 // The plug-in window's stand-in: 325 x 454, the background, the preset menu and the dialogs.
@@ -232,30 +192,9 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF2B3138)); }
 
 private:
-    struct PointerLog : juce::MouseListener
-    {
-        explicit PointerLog (EventLog& l) : log (l) {}
-        void mouseDown (const juce::MouseEvent& e) override { write ("down", e); }
-        void mouseUp (const juce::MouseEvent& e) override { write ("up", e); }
-
-        void write (const char* what, const juce::MouseEvent& e)
-        {
-            const auto p = e.getScreenPosition();
-            log.write (juce::String ("pointer ") + what + " " + juce::String (p.x) + " " + juce::String (p.y)
-                       + " on " + e.eventComponent->getName());
-        }
-
-        EventLog& log;
-    };
-
     void timerCallback() override
     {
-        // a message thread that stops for long makes the test's waits run out: say so in the log
-        const auto now = juce::Time::getMillisecondCounter();
-        if (lastTick != 0 && now - lastTick > 500)
-            log.write ("stall " + juce::String (now - lastTick) + " ms");
-        lastTick = now;
-        log.beat();
+        log.tick();
 
         if (! announced)
         {
@@ -359,42 +298,16 @@ private:
 
     juce::String menuDescription() const
     {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-        {
-            auto* c = desktop.getComponent (i);
-            if (c == this || c == nullptr || ! c->isShowing() || c->getNumChildComponents() == 0)
-                continue;
-
-            auto items = c->getChildren();
-            std::sort (items.begin(), items.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
-            juce::String text = "menu open " + boundsText (c->getScreenBounds());
-            for (auto* item : items)
-            {
-                text << " | item " << boundsText (item->getScreenBounds());
-                if (isHighlighted (*item))
-                    text << " highlighted";
-            }
-            return text;
-        }
-        return "menu closed";
-    }
-
-    static bool isHighlighted (juce::Component& item)
-    {
-        if (item.getHeight() < 12)
-            return false;  // a separator
-        const auto highlight = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::PopupMenu::highlightedBackgroundColourId);
-        return item.createComponentSnapshot (item.getLocalBounds(), true, 1.0f).getPixelAt (2, item.getHeight() / 2) == highlight;
+        const auto menu = WindowLog::openMenu (this);
+        return menu.isEmpty() ? juce::String ("menu closed") : "menu open " + menu;
     }
 
     EventLog& log;
     SonovraQT2914AudioProcessor& processor;
     std::unique_ptr<Stage> stage;
     juce::TextButton saveAsButton { "saveAsButton" }, saveButton { "saveButton" }, knobButton { "knobButton" };
-    PointerLog pointerLog { log };
+    WindowLog::PointerLog pointerLog { log };
     bool announced = false;
-    juce::uint32 lastTick = 0;
     juce::HashMap<juce::String, juce::String> lastLines;
 };
 

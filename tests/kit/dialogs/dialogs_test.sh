@@ -16,31 +16,14 @@ set -uo pipefail
 
 harness=$1
 out=$2
-mkdir -p "$out"
-# in the build tree: private to this tree, whatever other test runs do in /tmp
-work=$(mktemp -d "$out/run.XXXXXX")
-log=$work/events.log
+source "$(dirname "$0")/../window_checks.sh"
 home=$work/home
 presets=$home/Documents/Velmor/Presets/SonovraQT2914
-app_pid=""
-source "$(dirname "$0")/../window_checks.sh"
 
-finish() {
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2> /dev/null
-        wait "$app_pid" 2> /dev/null
-    fi
-    if [ $failures -ne 0 ]; then
-        echo "---- harness events, with the time each was written"
-        cat "$log.trace"
-        echo "---- harness output"
-        cat "$work/app.out"
-        echo "---- home"
-        find "$home" | sed "s|^$home||"
-    fi
-    rm -rf "$work"
+on_failure() {
+    echo "---- home"
+    find "$home" | sed "s|^$home||"
 }
-trap finish EXIT
 
 size=495x454
 
@@ -91,8 +74,7 @@ expect_name_and_save() { # text, 0|1
 
 # ---------------------------------------------------------------------------------------------
 mkdir -p "$home"
-"$harness" "$log" "$home" > "$work/app.out" 2>&1 &
-app_pid=$!
+start_app "$harness" "$log" "$home"
 
 if ! wait_for 30 '^ready$'; then
     fail "the harness window did not come up"
@@ -316,8 +298,4 @@ kill -0 "$app_pid" 2> /dev/null && pass "no crash" || fail "the harness died"
 stray=$(cd "$home" && find . -mindepth 1 | grep -vE '^\./Documents$|^\./Documents/Velmor$|^\./Documents/Velmor/Presets$|^\./Documents/Velmor/Presets/SonovraQT2914(/|$)')
 [ -z "$stray" ] && pass "nothing was written outside the preset folder" || fail "written outside the preset folder: $stray"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all dialog checks passed"
+window_result dialog

@@ -10,33 +10,12 @@ set -uo pipefail
 
 gallery=$1
 out=$2
-mkdir -p "$out"
-# in the build tree: private to this tree, whatever other test runs do in /tmp
-work=$(mktemp -d "$out/run.XXXXXX")
-log=$work/events.log
-app_pid=""
 source "$(dirname "$0")/../window_checks.sh"
-
-finish() {
-    if [ -n "$app_pid" ]; then
-        kill "$app_pid" 2> /dev/null
-        wait "$app_pid" 2> /dev/null
-    fi
-    if [ $failures -ne 0 ]; then
-        echo "---- gallery events"
-        cat "$log"
-        echo "---- gallery output"
-        cat "$work/app.out"
-    fi
-    rm -rf "$work"
-}
-trap finish EXIT
 
 size=1590x474
 
 # ---------------------------------------------------------------------------------------------
-"$gallery" "$log" > "$work/app.out" 2>&1 &
-app_pid=$!
+start_app "$gallery" "$log"
 
 if ! wait_for 30 '^ready$'; then
     fail "the gallery window did not come up"
@@ -169,8 +148,4 @@ expect_line "the footswitch takes clicks again" '^toggle bypassButton_ 0$'
     && pass "the click that closes the about box reaches nothing beneath" \
     || fail "the click that closes the about box reached the footswitch"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all gallery checks passed"
+window_result gallery
