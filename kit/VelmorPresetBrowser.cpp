@@ -66,6 +66,12 @@ void VelmorPresetBrowser::cancelClicked()
     hide();
 }
 
+void VelmorPresetBrowser::newFolderClicked()
+{
+    if (fileBrowser != nullptr && currentFolderIsInPresetFolder())
+        VelmorFileBrowser::newFolderClicked();
+}
+
 bool VelmorPresetBrowser::currentFolderIsInPresetFolder() const
 {
     const auto folder = VelmorPresetFiles::lexicallyNormal (fileBrowser->getRoot());

@@ -33,6 +33,9 @@ public:
     void show() override;
     void okClicked() override;
     void cancelClicked() override;
+    // Only while the current folder is inside the user preset folder (checked again at the click,
+    // whatever the button showed).
+    void newFolderClicked() override;
     void timerCallback() override;
 
     virtual void savePresetFromBrowser();

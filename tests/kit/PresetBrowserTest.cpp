@@ -125,9 +125,13 @@ TEST_F (PresetBrowser, ANameThatLeavesThePresetFolderWritesNothing)
         EXPECT_NEAR (browser.getOkButton()->getAlpha(), 0.5f, 0.01f) << row.name;
         EXPECT_FALSE (browser.getNewFolderButton()->isEnabled()) << row.name;
 
-        // refused again at the moment of saving, whatever the button showed
+        // refused again at the moment of saving, whatever the buttons showed
         browser.savePresetFromBrowser();
         browser.okClicked();
+        browser.newFolderClicked();
+        EXPECT_EQ (browser.getNewFolderComponent()->isVisible(), row.currentFolder == folder || row.currentFolder.isAChildOf (folder))
+            << row.name;
+        browser.getNewFolderComponent()->hide();
         EXPECT_TRUE (browser.isVisible()) << row.name;
         EXPECT_FALSE (browser.getOverwriteComponent().isVisible()) << row.name;
         EXPECT_FALSE (browser.getErrorAlert().isVisible()) << row.name;
