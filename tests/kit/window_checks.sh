@@ -144,29 +144,33 @@ menu_item_centre() {
     grep '^menu open' "$log" | tail -n 1 | awk -F' [|] item ' -v n="$1" '{ split($(n + 1), r, " "); print int(r[1] + r[3] / 2), int(r[2] + r[4] / 2) }'
 }
 
-# JUCE's popup menu notices a release by polling the pointer; on a loaded machine it can miss
-# one until the pointer next moves. A real hand is never that still: nudge it by a pixel.
+# JUCE reads X events only when the X connection wakes it up. An Xlib call that reads from the
+# connection for its own answer (the open popup menu asks where the pointer is, 20 times a second)
+# pulls any events that came meanwhile into Xlib's queue, where they wait until the connection
+# wakes JUCE again: a press or release can sit unseen for as long as the pointer stays still. A
+# real hand is never that still; the test moves the pointer by a pixel, back and forth, until
+# the window shows it has seen the event (or the cap runs out).
 nudge_if_missed() { # pattern
-    if ! wait_for 2 "$1"; then
-        echo "note: nudging the pointer"
-        xdotool mousemove_relative -- 1 0
-    fi
+    local i step=1
+    for i in $(seq 20); do
+        wait_for 1 "$1" && return 0
+        [ "$i" -eq 1 ] && echo "note: nudging the pointer until the window sees the event"
+        xdotool mousemove_relative -- "$step" 0
+        step=$((-step))
+    done
+    return 1
 }
 
-# click_seen X Y NAME: a left click at X Y on the component NAME, seen through. JUCE reads X
-# events when the connection wakes it; an event that an Xlib call had already pulled into its
-# queue waits there until the next event arrives (a press or release then sits unseen). A real
-# hand never holds that still: when the release has not shown up, nudge the pointer by a pixel.
+# click_seen X Y NAME: a left click at X Y on the component NAME, nudged through (see above)
+# until the window logs the release on it.
 click_seen() {
-    local start deadline=$((SECONDS + 2))
+    local start
     start=$(wc -l < "$log")
     xdotool mousemove "$1" "$2" click 1
-    while [ $SECONDS -le $deadline ]; do
-        tail -n +"$((start + 1))" "$log" | grep -E "^pointer up .* on $3\$" > /dev/null && return 0
-        sleep 0.05
-    done
-    echo "note: the click on $3 is not through yet; nudging the pointer"
-    xdotool mousemove_relative -- 1 0
+    local saved=$mark
+    mark=$start
+    nudge_if_missed "^pointer up .* on $3\$" || echo "note: no release on $3 seen"
+    mark=$saved
 }
 
 # screenshot FILE WIDTHxHEIGHT: the top left of the screen, where the window sits

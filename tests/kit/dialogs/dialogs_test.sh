@@ -249,15 +249,16 @@ stop_if_failed
 # --- the preset menu: a choice loads; a dismissed menu loads nothing
 cp "$presets/Lead.vqtp" "$presets/Bass/Slow.vqtp"
 set_mark
+dismissed_from=$mark
 click_target presetMenu_
 expect_line "the preset menu opens" '^menu open'
 catch_up
 screenshot kit_dialogs_preset_menu.png $size || fail "screenshot"
-xdotool mousemove 420 400
-catch_up
-xdotool click 1
+set_mark
+xdotool mousemove 420 400 click 1
 nudge_if_missed '^menu closed$'
 expect_line "a click outside dismisses it" '^menu closed$'
+set_mark
 click_target presetMenu_
 expect_line "it opens again" '^menu open'
 catch_up
@@ -268,8 +269,9 @@ wait_highlighted 2
 catch_up
 xdotool click 1
 nudge_if_missed '^load '
-# the choice's load comes after anything the dismissed menu could have set off
 expect_line "choosing Lead loads it" '^load Lead.vqtp 1$'
+# the choice's load comes after anything the dismissed menu could have set off
+mark=$dismissed_from
 [ "$(since_mark | grep -c '^load ')" -eq 1 ] && pass "a dismissed menu loads nothing" \
     || fail "more than one load: $(since_mark | grep '^load ' | tr '\n' ';')"
 
