@@ -1,7 +1,8 @@
 // The plug-in's Windows folders as a Windows program resolves them (under wine: inside the wine
-// prefix). Checks the full paths, with drive letter and backslashes, then makes the folders and
-// files the plug-in makes there, including a preset in a sub-folder named with a backslash. The
-// calling script then finds those files in the prefix on the Linux side.
+// prefix). Checks the full paths, with drive letter and backslashes; finds the factory presets and
+// the manual that the installer put under ProgramData; then makes the user's folders and files the
+// plug-in makes, including a preset in a sub-folder named with a backslash. The calling script
+// finds those files in the prefix on the Linux side.
 //   qt2914_wine_folders    prints one "location: PATH" line per folder; exit status 0 when all held
 #include "tools/testhost/Checker.h"
 
@@ -61,7 +62,16 @@ int main()
         c.expect (! path.containsChar ('/'), juce::String (l.name) + " has a forward slash");
     }
 
-    // what the plug-in and its installer write there
+    // what the installer put there
+    const auto factorySet = locations[2].file.findChildFiles (juce::File::findFiles, false, "*.vqtp");
+    c.expect (! factorySet.isEmpty(), "no factory presets in " + locations[2].file.getFullPathName());
+    juce::FileInputStream manual (locations[4].file);
+    juce::MemoryBlock manualStart;
+    c.expect (manual.openedOk() && manual.readIntoMemoryBlock (manualStart, 4) == 4 && manualStart.toString() == "%PDF",
+              "no manual at " + locations[4].file.getFullPathName());
+    std::cout << factorySet.size() << " factory presets, manual of " << locations[4].file.getSize() << " bytes" << std::endl;
+
+    // what the plug-in writes for its user
     const auto& presets = locations[0].file;
     c.expect (presets.createDirectory().wasOk(), "cannot create the user preset folder");
     const auto inSubFolder = presets.getChildFile ("Funk\\Quack.vqtp");
@@ -69,8 +79,6 @@ int main()
     c.expect (inSubFolder.create().wasOk() && inSubFolder.replaceWithText ("<velmorPatch/>"), "cannot write " + inSubFolder.getFullPathName());
     c.expect (locations[1].file.create().wasOk() && locations[1].file.replaceWithText ("<velmorPluginProperty/>"),
               "cannot write the settings file");
-    c.expect (locations[2].file.getChildFile ("Init.vqtp").create().wasOk(), "cannot write into the factory set");
-    c.expect (locations[4].file.create().wasOk(), "cannot write the manual's place");
 
     return c.result() ? 0 : 1;
 }
