@@ -63,7 +63,7 @@ int main()
     }
 
     // what the installer put there
-    const auto factorySet = locations[2].file.findChildFiles (juce::File::findFiles, false, "*.vqtp");
+    const auto factorySet = locations[2].file.findChildFiles (juce::File::findFiles, true, "*.vqtp");
     c.expect (! factorySet.isEmpty(), "no factory presets in " + locations[2].file.getFullPathName());
     juce::FileInputStream manual (locations[4].file);
     juce::MemoryBlock manualStart;
