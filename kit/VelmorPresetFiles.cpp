@@ -65,7 +65,7 @@ std::optional<juce::MemoryBlock> readBoundedFile (const juce::File& file)
         return {};
 
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (juce::ssize_t) VelmorPresetFiles::maxFileBytes + 1);
+    in.readIntoMemoryBlock (data, (ssize_t) VelmorPresetFiles::maxFileBytes + 1);
     if ((juce::int64) data.getSize() > VelmorPresetFiles::maxFileBytes)
         return {};
     return data;
