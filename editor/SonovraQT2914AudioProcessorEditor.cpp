@@ -207,14 +207,13 @@ juce::RangedAudioParameter& SonovraQT2914AudioProcessorEditor::parameterNamed (c
     return *processorRef.levelParam;
 }
 
-HostEdit& SonovraQT2914AudioProcessorEditor::editFor (const juce::AudioProcessorParameter& parameter)
+HostEdit& SonovraQT2914AudioProcessorEditor::editFor (juce::AudioProcessorParameter& parameter)
 {
     for (auto& edit : hostEdits)
         if (&edit->getParameter() == &parameter)
             return *edit;
 
-    auto& p = const_cast<juce::AudioProcessorParameter&> (parameter);
-    hostEdits.push_back (std::make_unique<HostEdit> (p));
+    hostEdits.push_back (std::make_unique<HostEdit> (parameter));
     return *hostEdits.back();
 }
 

@@ -78,7 +78,7 @@ private:
     juce::Image copyButtonPicture() const;
     int activeChannel() const;
     juce::RangedAudioParameter& parameterNamed (const char* hostName) const;
-    HostEdit& editFor (const juce::AudioProcessorParameter&);
+    HostEdit& editFor (juce::AudioProcessorParameter&);
 
     // declared first, destroyed last: the default look-and-feel until the destructor removes it
     LookAndFeel_VelmorJ5 lookAndFeel;

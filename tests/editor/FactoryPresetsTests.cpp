@@ -120,10 +120,12 @@ TEST_F (FactoryPresetCopy, OnlyMissingFilesReachTheUserFolderAndTheSettingsRemem
         EXPECT_EQ (userPresets (caseFolders).joinIntoString ("; "), juce::String (c.expectedPresets));
         EXPECT_EQ (EditorSettings::readPresetsCopied (caseFolders.settingsFile()), c.copiedAfterwards);
 
-        // nothing lands anywhere but in the preset folder and the settings file
+        // nothing lands anywhere but in the preset folder and the settings file (the desktop's
+        // settings cache is the framework's: it asks gsettings for the theme)
         for (const auto& f : caseFolders.filesInHome())
             EXPECT_TRUE (f.startsWith ("Documents/Velmor/Presets/SonovraQT2914/")
-                         || f == "Documents/Velmor/Settings/SonovraQT2914.setting") << f;
+                         || f == "Documents/Velmor/Settings/SonovraQT2914.setting"
+                         || f.startsWith (".cache/dconf/")) << f;
     }
 }
 
