@@ -33,6 +33,11 @@ if(QT2914_BUILD_PLUGIN)
     target_link_libraries(qt2914_juce PRIVATE juce_vst2_sdk PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
+# The benchmarks host two peer LV2 plug-ins in-process.
+if(QT2914_BUILD_BENCH AND NOT QT2914_SANITIZE)
+    target_compile_definitions(qt2914_juce PUBLIC JUCE_PLUGINHOST_LV2=1)
+endif()
+
 target_include_directories(qt2914_juce INTERFACE
     $<TARGET_PROPERTY:qt2914_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(qt2914_juce INTERFACE

@@ -8,7 +8,7 @@ class DspBase
 {
 public:
     DspBase() = default;
-    virtual ~DspBase() = default;
+    virtual ~DspBase();
 
     virtual void setSampleRate (float newSampleRate) { sampleRate = newSampleRate; }
     virtual float getSampleRate() { return sampleRate; }

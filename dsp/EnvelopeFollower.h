@@ -11,32 +11,11 @@
 class EnvelopeFollower
 {
 public:
-    EnvelopeFollower()
-    {
-        clearState();
-    }
+    EnvelopeFollower();
 
-    void setSampleRate (float fs)
-    {
-        sampleRate = fs;
-        lowPass.setSampleRate (fs);
-        lowPass.setCutoff (lowPassHz);
-        lowPass.updateCoefficients();
-    }
-
-    void resetCoefficients()
-    {
-        lowPass.resetCoefficients();
-        lowPass.setCutoff (lowPassHz);
-        lowPass.updateCoefficients();
-    }
-
-    void clearState()
-    {
-        peak[0] = peak[1] = 0.0f;
-        smooth[0] = smooth[1] = 0.0f;
-        lowPass.clearState();
-    }
+    void setSampleRate (float fs);
+    void resetCoefficients();
+    void clearState();
 
     void setAmount (float value) { amount.store (value, std::memory_order_relaxed); }
     void setAttackMs (float value) { attackMs.store (value, std::memory_order_relaxed); }
@@ -51,27 +30,32 @@ public:
     float getReleaseCoefficient() const { return releaseCoef.load (std::memory_order_relaxed); }
 
     // Single precision; times at or below half a millisecond count as half a millisecond.
-    float coefficientFor (float ms) const
-    {
-        const float t = ms > 0.5f ? ms : 0.5f;
-        return 1.0f - std::exp (-1.0f / (sampleRate * t * 0.001f));
-    }
+    float coefficientFor (float ms) const;
 
-    void processSample (double x, float* pedal) { *pedal = (float) step (0, x, *pedal); }
+    void processSample (double x, float* pedal);
+    void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight);
 
-    void processSampleStereo (double xLeft, double xRight, float* pedalLeft, float* pedalRight)
+    // The settings a step reads, taken together: a model reads them once per block.
+    struct Settings
     {
-        *pedalLeft = (float) step (0, xLeft, *pedalLeft);
-        *pedalRight = (float) step (1, xRight, *pedalRight);
+        float amount, attackCoef, releaseCoef;
+    };
+
+    Settings getSettings() const noexcept
+    {
+        return { amount.load (std::memory_order_relaxed), attackCoef.load (std::memory_order_relaxed),
+                 releaseCoef.load (std::memory_order_relaxed) };
     }
 
     // One step of channel k: x is the detector input, pedal the smoothed pedal position.
-    double step (int k, double x, float pedal) noexcept
+    double step (int k, double x, float pedal) noexcept { return step (k, x, pedal, getSettings()); }
+
+    double step (int k, double x, float pedal, const Settings& s) noexcept
     {
-        const float in = (float) std::abs ((double) amount.load (std::memory_order_relaxed) * x);
-        const float decayed = peak[k] - peak[k] * releaseCoef.load (std::memory_order_relaxed);
+        const float in = (float) std::abs ((double) s.amount * x);
+        const float decayed = peak[k] - peak[k] * s.releaseCoef;
         peak[k] = in > decayed ? in : decayed;
-        smooth[k] = (peak[k] - smooth[k]) * attackCoef.load (std::memory_order_relaxed) + smooth[k];
+        smooth[k] = (peak[k] - smooth[k]) * s.attackCoef + smooth[k];
         return lowPass.step (k, (double) (smooth[k] + pedal));
     }
 

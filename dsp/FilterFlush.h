@@ -9,7 +9,16 @@ namespace FilterFlush
 {
     // Subtracting and adding 1e-20 turns results below about 1e-36 into exactly 0, so a decaying
     // history never reaches the slow subnormal range.
-    inline double flush (double y) noexcept { return (y - 1.0e-20) + 1.0e-20; }
+    //
+    // From 2^-12 up, half the spacing of doubles around y exceeds 1e-20, so both steps round back to
+    // y exactly: only smaller values need the arithmetic. Skipping it there takes two additions off
+    // the chain from one output to the next, and changes no result.
+    inline double flush (double y) noexcept
+    {
+        if (__builtin_expect (std::abs (y) >= 0x1p-12, 1))
+            return y;
+        return (y - 1.0e-20) + 1.0e-20;
+    }
 
     // The rounding of that same step can keep a resonance ringing for ever at up to about 3e-29
     // (a zero-input limit cycle, worst at high sample rates and high Q). When a filter's whole

@@ -7,6 +7,7 @@ class FxModuleBase : public DspBase
 {
 public:
     FxModuleBase() { name = "FxModuleBase"; }
+    ~FxModuleBase() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxModuleBase)
@@ -18,6 +19,7 @@ class FxBase : public FxModuleBase
 {
 public:
     FxBase() = default;
+    ~FxBase() override;
 
     virtual void processStereo (float* left, float* right, int numSamples) = 0;
     virtual void processMono (float* samples, int numSamples) = 0;
@@ -40,7 +42,7 @@ protected:
     float* paramValues = nullptr; // owned by the concrete model
     int numParams = 0;
     int maxBlockSize = 0;
-    float floatProperty = 120.0f;
+    float floatProperty = 120.0f; // only because the model interface has it: no model reads it
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxBase)

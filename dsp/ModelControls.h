@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BitIdentical.h"
 #include "dsp/EnvelopeFollower.h"
 #include "dsp/ModelParameters.h"
 #include "dsp/ParamSmoother.h"
@@ -113,25 +114,63 @@ public:
         follower.updateReleaseCoefficient();
     }
 
-    Frame stepSmoothers() noexcept
+    // What the frame loop reads of the mapped values, taken once per block. The processor applies
+    // parameter changes on the audio thread between blocks, so a block sees one set of values
+    // either way, and the loop needs no atomic loads and no branches on them per frame.
+    struct BlockValues
+    {
+        float pedalPos, range, q, level; // as the smoothers' settling points
+
+        bool sweepDown, linkOn;
+        EnvelopeFollower::Settings follower;
+    };
+
+    BlockValues readBlockValues() const noexcept
+    {
+        return { pedalSmoother.settlingPoint (pedalPos.load (relaxed)), rangeSmoother.settlingPoint (range.load (relaxed)),
+                 qSmoother.settlingPoint (q.load (relaxed)), levelSmoother.settlingPoint (level.load (relaxed)),
+                 sweepDownOn.load (relaxed), linkOn.load (relaxed), follower.getSettings() };
+    }
+
+    Frame stepSmoothers (const BlockValues& v) noexcept
     {
         Frame f;
-        f.pedal = pedalSmoother.step (pedalPos.load (relaxed));
-        f.range = rangeSmoother.step (range.load (relaxed));
-        f.q = qSmoother.step (q.load (relaxed));
-        f.level = levelSmoother.step (level.load (relaxed));
+        f.pedal = pedalSmoother.stepTowards (v.pedalPos);
+        f.range = rangeSmoother.stepTowards (v.range);
+        f.q = qSmoother.stepTowards (v.q);
+        f.level = levelSmoother.stepTowards (v.level);
         return f;
     }
 
-    // Follower step and taper for channel k (mono and linked stereo use channel 0).
-    float pot (int k, double detectorInput, float pedal, const SweepTaper& taper, bool sweepDown) noexcept
+    // Follower step and taper for channel k (mono and linked stereo use channel 0). The taper is a
+    // function of the follower output, as the float it is narrowed to, and the direction alone:
+    // while both are bit for bit what they were at the channel's last frame, the last pot stands
+    // and the pow is not evaluated again.
+    float pot (int k, double detectorInput, float pedal, const SweepTaper& taper, const BlockValues& v) noexcept
     {
-        return taper.pot (follower.step (k, detectorInput, pedal), sweepDown);
+        const float y = (float) follower.step (k, detectorInput, pedal, v.follower);
+        auto& last = lastPot[k];
+        if (! (reuseUnchanged && last.valid && BitIdentical::same (y, last.followerOutput) && v.sweepDown == last.sweepDown))
+            last = { y, v.sweepDown, true, taper.pot (y, v.sweepDown) };
+        return last.pot;
     }
+
+    // Off only to measure or test the cost without reuse: the results are the same either way.
+    bool reuseUnchanged = true;
 
     // A linked detector follows the louder raw input; a tie goes to the right channel.
     static float linkedSample (float left, float right) noexcept
     {
         return std::abs (left) > std::abs (right) ? left : right;
     }
+
+private:
+    struct LastPot
+    {
+        float followerOutput;
+        bool sweepDown, valid;
+        float pot;
+    };
+
+    LastPot lastPot[2] {};
 };

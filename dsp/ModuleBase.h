@@ -7,6 +7,7 @@ class ModuleBase : public DspBase
 {
 public:
     ModuleBase() { name = "ModuleBase"; }
+    ~ModuleBase() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleBase)

@@ -10,6 +10,7 @@ class ModuleModel : public FxBase,
 {
 public:
     ModuleModel() { name = "ModuleModel"; }
+    ~ModuleModel() override;
 
     void processStereo (float*, float*, int) override {}
     void processMono (float*, int) override {}
@@ -28,29 +29,14 @@ public:
     virtual void clearModelFlag() { modelFlag = false; }
 
     // Mode 1 runs the mono path on the left channel and copies it to the right; mode 2 is stereo.
-    virtual void processByChannelMode (float* left, float* right, int numSamples)
-    {
-        switch (getChannelMode())
-        {
-            case 1:
-                processMono (left, numSamples);
-                if (numSamples > 0)
-                    std::copy (left, left + numSamples, right);
-                break;
-            case 2:
-                processStereo (left, right, numSamples);
-                break;
-            default:
-                break;
-        }
-    }
+    virtual void processByChannelMode (float* left, float* right, int numSamples);
 
 protected:
-    bool modelFlag = false;
-    int intPropertyB = 0;
-    int intPropertyC = 0;
-    int channelMode = 1;
-    int intPropertyA = 1;
+    bool modelFlag = false; // only because the model interface has it: only its accessors use it
+    int intPropertyB = 0;   // only because the model interface has it: only its accessors use it
+    int intPropertyC = 0;   // only because the model interface has it: only its accessors use it
+    int channelMode = 1;    // read by processByChannelMode
+    int intPropertyA = 1;   // only because the model interface has it: only its accessors use it
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleModel)

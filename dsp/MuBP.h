@@ -1,12 +1,16 @@
 #pragma once
 
 #include "dsp/EnvelopeFilterEngine.h"
+#include "dsp/FxBase.h"
+
+extern template class ModelCommon<FxBase, EnvelopeFilterEngine<EnvelopeFilterOutput::bandPass>>; // compiled once, in MuBP.cpp
 
 // Filter type "MuBP": the band-pass output of the envelope-filter circuit.
-class MuBP final : public EnvelopeFilterEngine<EnvelopeFilterOutput::bandPass>
+class MuBP final : public ModelCommon<FxBase, EnvelopeFilterEngine<EnvelopeFilterOutput::bandPass>>
 {
 public:
-    MuBP() : EnvelopeFilterEngine ("MuBP") {}
+    MuBP();
+    ~MuBP() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MuBP)

@@ -22,53 +22,16 @@ public:
     };
 
     // Sets the state without a fade, and the ramp that belongs to the sample rate.
-    void prepare (bool isOn, float sampleRate)
-    {
-        lastOnBypass = isOn;
-        state = isOn ? on : off;
-        wetGain = isOn ? 1.0f : 0.0f;
-        dryGain = isOn ? 0.0f : 1.0f;
-        setRamp (rampLengthFor (sampleRate));
-    }
+    void prepare (bool isOn, float sampleRate);
 
     // Starts a fade when the switch differs from its last seen value. A positive ramp length
     // replaces the prepared one. The gains stay, so a fade that is under way reverses smoothly.
-    void toggle (bool isOn, int newRampLength)
-    {
-        if (isOn == lastOnBypass)
-            return;
-
-        if (newRampLength > 0)
-            setRamp (newRampLength);
-
-        state = isOn && ! lastOnBypass ? fadingIn : fadingOut;
-        lastOnBypass = isOn;
-    }
-
-    // 1024 frames below 34050 Hz, doubled at 34050, 68000 and 136000 Hz (compared as floats).
-    static int rampLengthFor (float sampleRate)
-    {
-        if (sampleRate < 34050.0f) return 1024;
-        if (sampleRate < 68000.0f) return 2048;
-        if (sampleRate < 136000.0f) return 4096;
-        return 8192;
-    }
+    void toggle (bool isOn, int newRampLength);
 
     // Ensures both buffers hold at least numSamples and zeroes that many. Reallocation happens
     // when asked for, and also when the buffers are too short (they are never written past their
     // capacity).
-    void allocate (int numSamples, bool reallocate)
-    {
-        numSamples = std::max (0, numSamples);
-        if (reallocate || numSamples > capacity)
-        {
-            dryL.reset (new float[(size_t) numSamples]);
-            dryR.reset (new float[(size_t) numSamples]);
-            capacity = numSamples;
-        }
-        std::fill (dryL.get(), dryL.get() + numSamples, 0.0f);
-        std::fill (dryR.get(), dryR.get() + numSamples, 0.0f);
-    }
+    void allocate (int numSamples, bool reallocate);
 
     // Runs one block (right is null in mono) through core (left, right, n) with the fade around
     // it. Returns true when a block that began fading out ended switched off.
@@ -132,11 +95,7 @@ public:
 private:
     static constexpr int scratchSize = 64; // frames per chunk when no buffer was prepared
 
-    void setRamp (int length)
-    {
-        rampLength = length;
-        rampStep = 1.0f / (float) length;
-    }
+    void setRamp (int length);
 
     // The gain before the step decides, so a frame may be mixed up to one step past the end.
     void advance (bool in) noexcept

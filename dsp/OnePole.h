@@ -1,46 +1,22 @@
 #pragma once
 
 #include "dsp/ModuleBase.h"
-#include <cmath>
 
 // First-order low-pass on double samples with one state per stereo channel. Serves as the
 // follower's 10 Hz smoother and, as "input minus low-pass", as a DC-blocking high-pass.
 class OnePole : public ModuleBase
 {
 public:
-    OnePole()
-    {
-        OnePole::clearState();
-        OnePole::resetCoefficients();
-    }
+    OnePole();
+    ~OnePole() override;
 
-    void clearState() override
-    {
-        y[0] = 0.0;
-        y[1] = 0.0;
-    }
-
+    void clearState() override;
     // Until the next update the low-pass outputs 0, so a high-pass passes its input unchanged.
-    void resetCoefficients() override
-    {
-        b0 = 0.0;
-        a1 = 0.0;
-    }
+    void resetCoefficients() override;
+    void updateCoefficients() override;
 
-    void updateCoefficients() override
-    {
-        const double e = std::exp ((double) cutoffHz * -6.283185307179586 / (double) sampleRate);
-        a1 = -e;
-        b0 = 1.0 - e;
-    }
-
-    virtual void processStereo (double* left, double* right)
-    {
-        *left = step (0, *left);
-        *right = step (1, *right);
-    }
-
-    virtual void processMono (double* sample) { *sample = step (0, *sample); }
+    virtual void processStereo (double* left, double* right);
+    virtual void processMono (double* sample);
 
     void setCutoff (float hz) { cutoffHz = hz; }
     float getCutoff() const { return cutoffHz; }

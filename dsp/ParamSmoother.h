@@ -16,9 +16,13 @@ struct ParamSmoother
     void snap (float target) noexcept { value = target * scale + 1.0e-20f; }
     void clear() noexcept { value = 1.0e-20f; }
 
-    float step (float target) noexcept
+    float step (float target) noexcept { return stepTowards (settlingPoint (target)); }
+
+    // The two halves of a step, for a caller that holds one target for many steps.
+    float settlingPoint (float target) const noexcept { return target * scale + 1.0e-20f; }
+
+    float stepTowards (float t) noexcept
     {
-        const float t = target * scale + 1.0e-20f;
         value = (value - t) * coef + t;
         return value;
     }

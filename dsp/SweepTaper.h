@@ -1,17 +1,14 @@
 #pragma once
 
+#include "dsp/ExponentialCurve.h"
 #include <algorithm>
-#include <cmath>
 
 // The exponential pot law that turns the follower output into a potentiometer position.
-struct SweepTaper
+struct SweepTaper : ExponentialCurve
 {
-    float base;
-    float divisor; // base - 1, kept as its own float constant
-
     // 1 - (base^f - 1) / divisor, unclamped; f is 1 - x, where x is the follower output (or 1 minus
     // it when the sweep runs downwards).
-    float curve (float f) const noexcept { return 1.0f - (std::pow (base, f) - 1.0f) / divisor; }
+    float curve (float f) const noexcept { return 1.0f - (*this) (f); }
 
     float pot (double followerOutput, bool sweepDown) const noexcept
     {
@@ -23,6 +20,6 @@ struct SweepTaper
 
 namespace SweepTapers
 {
-    inline constexpr SweepTaper wah { 16.0f, 15.0f };
-    inline constexpr SweepTaper envelopeFilter { 5.445f, 4.445f };
+    inline constexpr SweepTaper wah { ExponentialCurves::base16 };
+    inline constexpr SweepTaper envelopeFilter { ExponentialCurves::base5445 };
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "dsp/ModuleModel.h"
 #include "dsp/WahCircuits.h"
 
-// Filter type "AX": the shared wah engine with its circuit table.
-class VertexAxisWah final : public WahEngine<VertexAxisWahCircuit>
+extern template class ModelCommon<ModuleModel, WahEngine<VertexAxisWahCircuit>>; // compiled once, in VertexAxisWah.cpp
+
+// Filter type "AX": the common model base with the wah engine and its circuit table.
+class VertexAxisWah final : public ModelCommon<ModuleModel, WahEngine<VertexAxisWahCircuit>>
 {
 public:
-    VertexAxisWah() : WahEngine ("VertexAxisWah") {}
+    VertexAxisWah();
+    ~VertexAxisWah() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VertexAxisWah)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/ExponentialCurve.h"
 #include "dsp/WahEngine.h"
-#include <cmath>
 
 // Component tables of the three wah circuits for WahEngine. Polynomial coefficients come from the
 // nodal analysis of each pedal's tone circuit with its fixed parts in place.
@@ -31,12 +31,10 @@ struct CryBabyWahCircuit
     }
 };
 
-// The Q curve of the two later pedals: (16^x - 1) / 15, 0.2 at the middle.
-inline float wahExponentialQ (float x) { return (std::pow (16.0f, x) - 1.0f) / 15.0f; }
-
 struct VertexAxisWahCircuit
 {
-    static float mapQ (float x) { return wahExponentialQ (x); }
+    // The Q curve of the two later pedals, 0.2 at the middle.
+    static float mapQ (float x) { return ExponentialCurves::base16 (x); }
     // A rising Q resistance raises the resonance.
     static double rq (float qS) { return (double) qS * 55000.0 + 5000.0; }
     // 3.4999999999999996e-8 is one double step below 3.5e-8, the value this circuit was tuned with.
@@ -59,7 +57,8 @@ struct VertexAxisWahCircuit
 
 struct VoxGreyWahCircuit
 {
-    static float mapQ (float x) { return wahExponentialQ (x); }
+    // The Q curve of the two later pedals, 0.2 at the middle.
+    static float mapQ (float x) { return ExponentialCurves::base16 (x); }
     static double rq (float qS) { return (double) qS * 55000.0 + 5000.0; }
     // Mono and stereo are voiced with different capacitors: the mono sweep sits about 1.5 % lower.
     static double capacitance (float rS, bool mono)

@@ -3,6 +3,8 @@
 
 #include "kit/VelmorKnob.h"
 
+#include "dsp/ExponentialCurve.h"
+
 #include <array>
 #include <cmath>
 
@@ -44,7 +46,7 @@ double logScaleFromText (double x)
 }
 } // namespace
 
-double VelmorKnob::curveExp5445 (double x) { return (std::pow (5.445, x) - 1.0) / 4.445; }
+double VelmorKnob::curveExp5445 (double x) { return ExponentialCurves::base5445 (x); }
 double VelmorKnob::curveExp9 (double x)    { return (std::pow (9.0, x) - 1.0) * 0.125; }
 double VelmorKnob::curveExp81 (double x)   { return (std::pow (81.0, x) - 1.0) * 0.0125; }
 double VelmorKnob::curveLog81 (double x)   { return std::log (80.0 * x + 1.0) / std::log (81.0); }

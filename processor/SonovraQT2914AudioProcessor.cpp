@@ -1,5 +1,6 @@
 #include "processor/SonovraQT2914AudioProcessor.h"
 
+#include "dsp/FadeLength.h"
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
 #include <cstring>
@@ -27,18 +28,6 @@ constexpr int pedalPosIndex = 4;
 
 // learn slot -> the parameter it drives
 constexpr int learnSlotParameter[] = { footswitchIndex, pedalPosIndex };
-
-// ramp and cross-fade length by sample rate: power-of-two lengths make the steps exact
-int fadeLengthFor (double sampleRate)
-{
-    if (sampleRate < 34050.0)
-        return 1024;
-    if (sampleRate < 68000.0)
-        return 2048;
-    if (sampleRate < 136000.0)
-        return 4096;
-    return 8192;
-}
 
 // the 0..1 normalised float range of every continuous parameter
 juce::NormalisableRange<float> unitRange()

@@ -74,6 +74,26 @@ TEST (ParamSmoother, HundredHertzGlide)
     EXPECT_EQ (s.value, 1.0e-20f);
 }
 
+// A glide ends on a value that its own step gives back exactly, so a parameter at rest stops
+// changing for good. In single precision that value can sit short of the target, by more the
+// closer the pole is to 1 (about 1e-5 of it at 192 kHz), where the step rounds back to itself.
+TEST (ParamSmoother, SettlesOnAFixedPoint)
+{
+    for (float fs : { 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f })
+        for (float target : { 0.0f, 1.0e-7f, 0.3f, 0.648937f, 0.75f, 1.0f, 2.5f })
+        {
+            ParamSmoother s;
+            s.setSampleRate (fs);
+            s.clear();
+            for (int i = 0; i < (int) fs; ++i)
+                s.step (target);
+            const float settled = s.value;
+            EXPECT_NEAR (settled, target, 2e-5f * std::max (1.0f, target)) << fs << " Hz, target " << target;
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_EQ (s.step (target), settled) << fs << " Hz, target " << target << ", step " << i;
+        }
+}
+
 TEST (EnvelopeFollower, AttackAndReleaseTiming)
 {
     const float fs = 48000.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CryBabyWah535Q.h"
+#include "dsp/FilterModels.h"
 #include "dsp/MuBP.h"
 #include "dsp/MuHP.h"
 #include "dsp/MuLP.h"
@@ -34,18 +35,7 @@ namespace dsptest
 
     inline bool isWah (int type) { return type <= vg; }
 
-    inline std::unique_ptr<FxBase> makeModel (int type)
-    {
-        switch (type)
-        {
-            case cb:   return std::make_unique<CryBabyWah535Q>();
-            case ax:   return std::make_unique<VertexAxisWah>();
-            case vg:   return std::make_unique<VoxGreyWah>();
-            case muLP: return std::make_unique<MuLP>();
-            case muBP: return std::make_unique<MuBP>();
-            default:   return std::make_unique<MuHP>();
-        }
-    }
+    inline std::unique_ptr<FxBase> makeModel (int type) { return FilterModels::create (type); }
 
     using Settings = std::map<int, float>; // model parameter index -> normalised value
 
@@ -215,37 +205,18 @@ namespace dsptest
 
 namespace dsptest
 {
-    // The cross-fade and control path of any of the six models, for inspection.
-    inline const OnOffCrossFade& crossFadeOf (FxBase& m)
-    {
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return p->getCrossFade();
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return p->getCrossFade();
-        return dynamic_cast<MuHP&> (m).getCrossFade();
-    }
+    // The inspection interface every model has beside the one the processor drives.
+    inline const ModelInspection& inspect (FxBase& m) { return dynamic_cast<const ModelInspection&> (m); }
 
-    inline const ModelControls& controlsOf (FxBase& m)
-    {
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return p->getControls();
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return p->getControls();
-        return dynamic_cast<MuHP&> (m).getControls();
-    }
+    // The cross-fade and control path of any of the six models, for inspection.
+    inline const OnOffCrossFade& crossFadeOf (FxBase& m) { return inspect (m).getCrossFade(); }
+    inline const ModelControls& controlsOf (FxBase& m) { return inspect (m).getControls(); }
 
     // The double-precision filter history of one channel (inputs, then outputs, newest first).
     inline std::vector<double> historyOf (FxBase& m, int channel)
     {
-        auto copy = [] (const auto& h) { return std::vector<double> (h.begin(), h.end()); };
-        if (auto* p = dynamic_cast<CryBabyWah535Q*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<VertexAxisWah*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<VoxGreyWah*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<MuLP*> (&m)) return copy (p->getFilterHistory (channel));
-        if (auto* p = dynamic_cast<MuBP*> (&m)) return copy (p->getFilterHistory (channel));
-        return copy (dynamic_cast<MuHP&> (m).getFilterHistory (channel));
+        const auto h = inspect (m).getFilterHistory (channel);
+        return std::vector<double> (h.values, h.values + h.size);
     }
 
     // Switches the model's own on/off the way each family picks the change up: the wah models

@@ -1,0 +1,3 @@
+#include "dsp/DspBase.h"
+
+DspBase::~DspBase() = default;

@@ -1,0 +1,4 @@
+#include "dsp/FxBase.h"
+
+FxModuleBase::~FxModuleBase() = default;
+FxBase::~FxBase() = default;

@@ -1,0 +1,3 @@
+#include "dsp/ModuleBase.h"
+
+ModuleBase::~ModuleBase() = default;
