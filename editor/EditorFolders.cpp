@@ -1,12 +1,9 @@
 #include "editor/EditorFolders.h"
 
+#include "ProductIdentity.h"
+
 namespace
 {
-juce::File documents()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-}
-
 juce::File commonData()
 {
     // tests point the common data folder elsewhere; a plug-in in a host never sees this variable
@@ -18,20 +15,18 @@ juce::File commonData()
 
 juce::File factorySets()
 {
-    return commonData().getChildFile ("Velmor").getChildFile ("Default Presets").getChildFile ("SonovraQT2914");
+    return commonData().getChildFile (ProductIdentity::vendor).getChildFile ("Default Presets")
+                       .getChildFile (ProductIdentity::productKey);
 }
 } // namespace
 
 namespace EditorFolders
 {
-juce::File userPresetFolder()
-{
-    return documents().getChildFile ("Velmor").getChildFile ("Presets").getChildFile ("SonovraQT2914");
-}
-
 juce::File settingsFile()
 {
-    return documents().getChildFile ("Velmor").getChildFile ("Settings").getChildFile ("SonovraQT2914.setting");
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile (ProductIdentity::vendor).getChildFile ("Settings")
+        .getChildFile (juce::String (ProductIdentity::productKey) + ".setting");
 }
 
 juce::File currentFactorySet() { return factorySets().getChildFile ("Ver.1.0.0"); }
@@ -39,6 +34,7 @@ juce::File fallbackFactorySet() { return factorySets().getChildFile ("All"); }
 
 juce::File userManual()
 {
-    return commonData().getChildFile ("Velmor").getChildFile ("User Manuals").getChildFile ("SonovraQT2914 Manual.pdf");
+    return commonData().getChildFile (ProductIdentity::vendor).getChildFile ("User Manuals")
+                       .getChildFile (juce::String (ProductIdentity::productKey) + " Manual.pdf");
 }
 } // namespace EditorFolders

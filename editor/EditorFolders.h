@@ -2,11 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-// Where the editor finds the user's presets and settings (below Documents) and the installed
-// factory presets and manual (below the common data folder).
+// Where the editor keeps its settings (below Documents, beside the user preset folder of
+// processor/PresetFolder.h) and finds the installed factory presets and manual (below the common
+// data folder).
 namespace EditorFolders
 {
-    juce::File userPresetFolder();
     juce::File settingsFile();
     juce::File currentFactorySet();
     juce::File fallbackFactorySet();

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "processor/ParameterTable.h"
+
 #include <array>
 
 // The plug-in window as data: every child of the editor with its class, picture, bounds and the
@@ -82,6 +84,9 @@ enum class Picture
     knobType
 };
 
+namespace Param = ParameterTable;
+constexpr int noParameter = -1;
+
 // (x, y, width, height) in the window
 struct Bounds
 {
@@ -96,8 +101,8 @@ struct ChildSpec
     Kind kind;
     Picture picture;
     Bounds bounds;
-    const char* parameter;   // host name of the bound parameter, or nullptr
-    int choiceIndex;         // the filter type a hot spot selects, or -1
+    int parameter;           // the bound parameter (ParameterTable::Index), or noParameter
+    int choiceIndex;         // type: the filter type a hot spot selects, or -1
 };
 
 // Hidden full-window children are shown on demand; everything else is visible.
@@ -109,34 +114,35 @@ constexpr bool isHiddenKind (Kind k)
 constexpr Bounds fullWindow { 0, 0, width, height };
 
 inline constexpr std::array<ChildSpec, numChildren> children { {
-    { Child::fileButton_,          "fileButton_",          Kind::kickButton,   Picture::buttonFile,   { 5, 3, 61, 29 },     nullptr,       -1 },
-    { Child::presetDecButton_,     "presetDecButton_",     Kind::kickButton,   Picture::buttonPrev,   { 261, 3, 30, 28 },   nullptr,       -1 },
-    { Child::presetIncButton_,     "presetIncButton_",     Kind::kickButton,   Picture::buttonNext,   { 291, 3, 31, 28 },   nullptr,       -1 },
-    { Child::presetMenu_,          "presetMenu_",          Kind::presetMenu,   Picture::none,         { 67, 3, 192, 26 },   nullptr,       -1 },
-    { Child::abButton_,            "abButton_",            Kind::toggleButton, Picture::switchAB,     { 92, 35, 62, 23 },   nullptr,       -1 },
-    { Child::abCopyButton_,        "abCopyButton_",        Kind::kickButton,   Picture::buttonCopyAB, { 162, 30, 76, 28 },  nullptr,       -1 },
-    { Child::bypassButton_,        "bypassButton_",        Kind::footswitch,   Picture::footswitch,   { 217, 352, 102, 102 }, "onBypass",  -1 },
-    { Child::sweepTypeButton_,     "sweepTypeButton_",     Kind::toggleButton, Picture::keySweep,     { 7, 62, 54, 22 },    "sweepDownOn", -1 },
-    { Child::linkOnButton_,        "linkOnButton_",        Kind::toggleButton, Picture::keyLink,      { 264, 62, 54, 22 },  "linkOn",      -1 },
-    { Child::pedalPosKnob_,        "pedalPosKnob_",        Kind::learnKnob,    Picture::knobLarge,    { 16, 122, 90, 91 },  "pedalPos",    -1 },
-    { Child::rangeKnob_,           "rangeKnob_",           Kind::knob,         Picture::knobMedium,   { 111, 122, 60, 60 }, "range",       -1 },
-    { Child::qKnob_,               "qKnob_",               Kind::knob,         Picture::knobMedium,   { 177, 122, 60, 60 }, "q",           -1 },
-    { Child::envAmountKnob_,       "envAmountKnob_",       Kind::knob,         Picture::knobSmall,    { 158, 236, 39, 39 }, "envAmount",   -1 },
-    { Child::envAttackKnob_,       "envAttackKnob_",       Kind::knob,         Picture::knobSmall,    { 203, 236, 39, 39 }, "envAttack",   -1 },
-    { Child::envReleaseKnob_,      "envReleaseKnob_",      Kind::knob,         Picture::knobSmall,    { 248, 236, 39, 39 }, "envRelease",  -1 },
-    { Child::levelKnob_,           "levelKnob_",           Kind::knob,         Picture::knobMedium,   { 243, 122, 60, 60 }, "level",       -1 },
-    { Child::filterTypeKnob_,      "filterTypeKnob_",      Kind::typeKnob,     Picture::knobType,     { 6, 256, 140, 100 }, "filterType",  -1 },
-    { Child::type1ShortcutButton_, "type1ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 270, 18, 9 },  "filterType",  0 },
-    { Child::type2ShortcutButton_, "type2ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 285, 18, 9 },  "filterType",  1 },
-    { Child::type3ShortcutButton_, "type3ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 300, 18, 9 },  "filterType",  2 },
-    { Child::type4ShortcutButton_, "type4ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 315, 32, 9 },  "filterType",  3 },
-    { Child::type5ShortcutButton_, "type5ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 330, 32, 9 },  "filterType",  4 },
-    { Child::type6ShortcutButton_, "type6ShortcutButton_", Kind::kickButton,   Picture::none,         { 114, 345, 32, 9 },  "filterType",  5 },
-    { Child::aboutShowButton_,     "aboutShowButton_",     Kind::kickButton,   Picture::none,         { 15, 379, 109, 58 }, nullptr,       -1 },
-    { Child::aboutContainer_,      "aboutContainer_",      Kind::aboutBox,     Picture::none,         fullWindow,           nullptr,       -1 },
-    { Child::savePresetBrowser_,   "savePresetBrowser_",   Kind::presetBrowser, Picture::none,        fullWindow,           nullptr,       -1 },
-    { Child::overwritePresetComponent_, "overwritePresetComponent_", Kind::overwriteDialog, Picture::none, fullWindow,     nullptr,       -1 },
-    { Child::alert_,               "alert_",               Kind::alertDialog,  Picture::none,         fullWindow,           nullptr,       -1 },
+    // id                                name                         class                  picture                bounds                 parameter                 type
+    { Child::fileButton_,               "fileButton_",               Kind::kickButton,      Picture::buttonFile,   { 5, 3, 61, 29 },      noParameter,              -1 },
+    { Child::presetDecButton_,          "presetDecButton_",          Kind::kickButton,      Picture::buttonPrev,   { 261, 3, 30, 28 },    noParameter,              -1 },
+    { Child::presetIncButton_,          "presetIncButton_",          Kind::kickButton,      Picture::buttonNext,   { 291, 3, 31, 28 },    noParameter,              -1 },
+    { Child::presetMenu_,               "presetMenu_",               Kind::presetMenu,      Picture::none,         { 67, 3, 192, 26 },    noParameter,              -1 },
+    { Child::abButton_,                 "abButton_",                 Kind::toggleButton,    Picture::switchAB,     { 92, 35, 62, 23 },    noParameter,              -1 },
+    { Child::abCopyButton_,             "abCopyButton_",             Kind::kickButton,      Picture::buttonCopyAB, { 162, 30, 76, 28 },   noParameter,              -1 },
+    { Child::bypassButton_,             "bypassButton_",             Kind::footswitch,      Picture::footswitch,   { 217, 352, 102, 102 }, Param::onBypass,         -1 },
+    { Child::sweepTypeButton_,          "sweepTypeButton_",          Kind::toggleButton,    Picture::keySweep,     { 7, 62, 54, 22 },     Param::sweepDownOn,       -1 },
+    { Child::linkOnButton_,             "linkOnButton_",             Kind::toggleButton,    Picture::keyLink,      { 264, 62, 54, 22 },   Param::linkOn,            -1 },
+    { Child::pedalPosKnob_,             "pedalPosKnob_",             Kind::learnKnob,       Picture::knobLarge,    { 16, 122, 90, 91 },   Param::pedalPos,          -1 },
+    { Child::rangeKnob_,                "rangeKnob_",                Kind::knob,            Picture::knobMedium,   { 111, 122, 60, 60 },  Param::range,             -1 },
+    { Child::qKnob_,                    "qKnob_",                    Kind::knob,            Picture::knobMedium,   { 177, 122, 60, 60 },  Param::q,                 -1 },
+    { Child::envAmountKnob_,            "envAmountKnob_",            Kind::knob,            Picture::knobSmall,    { 158, 236, 39, 39 },  Param::envAmount,         -1 },
+    { Child::envAttackKnob_,            "envAttackKnob_",            Kind::knob,            Picture::knobSmall,    { 203, 236, 39, 39 },  Param::envAttack,         -1 },
+    { Child::envReleaseKnob_,           "envReleaseKnob_",           Kind::knob,            Picture::knobSmall,    { 248, 236, 39, 39 },  Param::envRelease,        -1 },
+    { Child::levelKnob_,                "levelKnob_",                Kind::knob,            Picture::knobMedium,   { 243, 122, 60, 60 },  Param::level,             -1 },
+    { Child::filterTypeKnob_,           "filterTypeKnob_",           Kind::typeKnob,        Picture::knobType,     { 6, 256, 140, 100 },  Param::filterType,        -1 },
+    { Child::type1ShortcutButton_,      "type1ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 270, 18, 9 },   Param::filterType,        0 },
+    { Child::type2ShortcutButton_,      "type2ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 285, 18, 9 },   Param::filterType,        1 },
+    { Child::type3ShortcutButton_,      "type3ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 300, 18, 9 },   Param::filterType,        2 },
+    { Child::type4ShortcutButton_,      "type4ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 315, 32, 9 },   Param::filterType,        3 },
+    { Child::type5ShortcutButton_,      "type5ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 330, 32, 9 },   Param::filterType,        4 },
+    { Child::type6ShortcutButton_,      "type6ShortcutButton_",      Kind::kickButton,      Picture::none,         { 114, 345, 32, 9 },   Param::filterType,        5 },
+    { Child::aboutShowButton_,          "aboutShowButton_",          Kind::kickButton,      Picture::none,         { 15, 379, 109, 58 },  noParameter,              -1 },
+    { Child::aboutContainer_,           "aboutContainer_",           Kind::aboutBox,        Picture::none,         fullWindow,            noParameter,              -1 },
+    { Child::savePresetBrowser_,        "savePresetBrowser_",        Kind::presetBrowser,   Picture::none,         fullWindow,            noParameter,              -1 },
+    { Child::overwritePresetComponent_, "overwritePresetComponent_", Kind::overwriteDialog, Picture::none,         fullWindow,            noParameter,              -1 },
+    { Child::alert_,                    "alert_",                    Kind::alertDialog,     Picture::none,         fullWindow,            noParameter,              -1 },
 } };
 
 constexpr const ChildSpec& spec (Child c) { return children[(size_t) c]; }

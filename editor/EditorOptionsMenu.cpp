@@ -1,6 +1,8 @@
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
+#include "ProductIdentity.h"
 #include "editor/EditorFolders.h"
+#include "processor/PresetFolder.h"
 #include "editor/PresetPaths.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
@@ -25,7 +27,6 @@ constexpr int menuItemHeight = 20;
 // the alert's error icon
 constexpr int errorIcon = 4;
 
-const char* const webAddress = "https://velmor.example/sonovra-qt2914";
 } // namespace
 
 void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
@@ -54,7 +55,7 @@ void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
 
 void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 {
-    const auto presetFolder = EditorFolders::userPresetFolder();
+    const auto presetFolder = userPresetFolder();
 
     switch (itemId)
     {
@@ -98,7 +99,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
         }
 
         case websiteItem:
-            opener.openAddress (webAddress);
+            opener.openAddress (ProductIdentity::productPage);
             break;
 
         default:
@@ -108,7 +109,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
 void SonovraQT2914AudioProcessorEditor::createPresetFolder()
 {
-    const auto folder = EditorFolders::userPresetFolder();
+    const auto folder = userPresetFolder();
     if (! folder.isDirectory())
         folder.createDirectory();
 }

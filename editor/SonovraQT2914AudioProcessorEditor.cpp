@@ -1,7 +1,9 @@
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
+#include "ProductIdentity.h"
 #include "QT2914Pictures.h"
 #include "editor/EditorFolders.h"
+#include "processor/PresetFolder.h"
 #include "editor/EditorSettings.h"
 #include "editor/FactoryPresets.h"
 #include "editor/MidiLearnRequest.h"
@@ -22,11 +24,10 @@ using EditorLayout::Kind;
 constexpr int refreshIntervalMs = 50;
 
 // filter types 0..5 sit on the type knob's 0..1 range in steps of 0.2
-constexpr int lastFilterType = 5;
+constexpr int lastFilterType = ParameterTable::numFilterTypes - 1;
 constexpr double typeKnobStep = 1.0 / lastFilterType;
 
 // shown after the version in the about box: the plug-in is a 64-bit build only
-const char* const versionText = "1.2.1";
 const char* const buildText = " (64bit)";
 
 // the children deleted by the destructor, in this order, before the settings are written; the
@@ -129,7 +130,7 @@ void SonovraQT2914AudioProcessorEditor::installDefaultPresets()
 {
     v100Copied = FactoryPresets::install (v100Copied, { EditorFolders::currentFactorySet(),
                                                         EditorFolders::fallbackFactorySet(),
-                                                        EditorFolders::userPresetFolder() });
+                                                        userPresetFolder() });
 }
 
 void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSpec& row)
@@ -180,7 +181,7 @@ void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSp
         knob->setFilmstrip (picture, EditorLayout::framesOf (row.picture));
     }
 
-    if (row.parameter != nullptr)
+    if (row.parameter != EditorLayout::noParameter)
         bindParameterControl (row, c);
 
     if (row.id == Child::abButton_)
@@ -195,16 +196,12 @@ void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSp
         broadcaster->addActionListener (this);
 }
 
-juce::RangedAudioParameter& SonovraQT2914AudioProcessorEditor::parameterNamed (const char* hostName) const
+juce::RangedAudioParameter& SonovraQT2914AudioProcessorEditor::parameterAt (int index) const
 {
-    for (auto* p : processorRef.getParameters())
-        if (p->getName (64) == hostName)
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                return *ranged;
-
-    // the layout names only parameters that the processor declares
-    jassertfalse;
-    return *processorRef.levelParam;
+    // the processor declares every parameter of the table, in the table's order
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processorRef.getParameters()[index]);
+    jassert (parameter != nullptr);
+    return *parameter;
 }
 
 HostEdit& SonovraQT2914AudioProcessorEditor::editFor (juce::AudioProcessorParameter& parameter)
@@ -219,7 +216,7 @@ HostEdit& SonovraQT2914AudioProcessorEditor::editFor (juce::AudioProcessorParame
 
 void SonovraQT2914AudioProcessorEditor::bindParameterControl (const EditorLayout::ChildSpec& row, juce::Component& c)
 {
-    auto& parameter = parameterNamed (row.parameter);
+    auto& parameter = parameterAt (row.parameter);
     auto& edit = editFor (parameter);
     boundParameters[(size_t) row.id] = &parameter;
 
@@ -244,8 +241,7 @@ void SonovraQT2914AudioProcessorEditor::bindParameterControl (const EditorLayout
         jassert (floatParameter != nullptr);
         knob->setValue (floatParameter->get(), juce::dontSendNotification);
         // a double-click, or a click with Alt held, returns the knob to the parameter's default
-        const auto defaultValue = static_cast<juce::AudioProcessorParameter&> (*floatParameter).getDefaultValue();
-        knob->setDoubleClickReturnValue (true, floatParameter->convertFrom0to1 (defaultValue),
+        knob->setDoubleClickReturnValue (true, ParameterTable::parameters[(size_t) row.parameter].defaultValue,
                                          juce::ModifierKeys::altModifier);
         knob->onValueChange = [knob, floatParameter, &edit]
         {
@@ -286,7 +282,7 @@ void SonovraQT2914AudioProcessorEditor::showAbout()
 {
     if (auto* about = getChildAs<VelmorSplashScreen> (Child::aboutContainer_))
     {
-        about->getVersionLabel().setText (juce::String (versionText) + buildText, juce::dontSendNotification);
+        about->getVersionLabel().setText (juce::String (ProductIdentity::version) + buildText, juce::dontSendNotification);
         about->show();
     }
 }

@@ -77,7 +77,7 @@ private:
     juce::RangedAudioParameter& boundParameter (Child c) const { return *boundParameters[(size_t) c]; }
     juce::Image copyButtonPicture() const;
     int activeChannel() const;
-    juce::RangedAudioParameter& parameterNamed (const char* hostName) const;
+    juce::RangedAudioParameter& parameterAt (int index) const;
     HostEdit& editFor (juce::AudioProcessorParameter&);
 
     // declared first, destroyed last: the default look-and-feel until the destructor removes it

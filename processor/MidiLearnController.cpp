@@ -68,8 +68,9 @@ void MidiLearnController::setMapping (int slot, const MidiMapping& mapping) noex
 
 void MidiLearnController::requestLearn (int slot) noexcept
 {
-    // a slot that names no learn slot still runs the window (and learns nothing)
-    pendingRequest.store (juce::jlimit (0, noSlot, slot), std::memory_order_release);
+    // a slot that names no learn slot still runs the window and learns nothing; a negative one must
+    // not be clamped onto slot 0 (the footswitch)
+    pendingRequest.store (slot >= 0 && slot <= noSlot ? slot : noSlot, std::memory_order_release);
 }
 
 void MidiLearnController::requestStop() noexcept
@@ -95,6 +96,8 @@ int MidiLearnController::getLearnSlot() const noexcept
 
 void MidiLearnController::setLearnWindow (int samples) noexcept
 {
+    // a preparation ends learning, also one that was asked for and has not started yet
+    pendingRequest.store (noRequest, std::memory_order_release);
     learnActive.store (false, std::memory_order_relaxed);
     learnWindow.store (samples, std::memory_order_relaxed);
     learnCounter.store (samples, std::memory_order_relaxed);
@@ -183,8 +186,7 @@ void MidiLearnController::control (const juce::MidiBuffer& midi, Target& target)
 
     forEachController (midi, [&] (int channel, int number, int value)
     {
-        juce::MidiRPNMessage rpn;
-        const bool rpnComplete = controlRpnDetector.parseControllerMessage (channel, number, value, rpn);
+        const auto entry = controlDataEntry.feed (channel, number, value);
 
         for (int i = 0; i < numSlots; ++i)
         {
@@ -192,8 +194,8 @@ void MidiLearnController::control (const juce::MidiBuffer& midi, Target& target)
 
             if (m.useRPNNRPN)
             {
-                if (rpnComplete && rpn.channel == m.midiChannel && rpn.parameterNumber == m.midiNumber)
-                    target.applyMidiControl (i, rpn.value, rpn.is14BitValue ? 16383 : 127);
+                if (entry && entry->channel == m.midiChannel && entry->parameterNumber == m.midiNumber)
+                    target.applyMidiControl (i, entry->value, entry->maxValue);
             }
             else if (number == m.midiNumber && channel == m.midiChannel)
             {

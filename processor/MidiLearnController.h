@@ -5,6 +5,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "processor/MidiMapping.h"
+#include "processor/ParameterTable.h"
+#include "processor/RpnDataEntry.h"
 
 // MIDI learn and MIDI control for the two learnable parameters (slot 0 the footswitch, slot 1 the
 // expression pedal).
@@ -17,7 +19,7 @@
 class MidiLearnController
 {
 public:
-    static constexpr int numSlots = 2;
+    static constexpr int numSlots = ParameterTable::numLearnSlots;
     static constexpr int noSlot = 128;
 
     // Receives the values that MIDI control applies; called on the audio thread inside process().
@@ -25,7 +27,7 @@ public:
     {
         virtual ~Target() = default;
         // value is 0..maxValue, maxValue 127 for a controller or 7-bit RPN/NRPN value, 16383 for a
-        // 14-bit one
+        // 14-bit one (see RpnDataEntry)
         virtual void applyMidiControl (int slot, int value, int maxValue) = 0;
     };
 
@@ -69,9 +71,10 @@ private:
     std::atomic<bool> learnActive { false };
 
     // audio thread only: one parser for learning and one for control, so that a sequence
-    // half-seen in one mode is never completed by the other
+    // half-seen in one mode is never completed by the other (control also follows the data
+    // entry LSB that comes after the MSB, which the framework's detector ignores)
     juce::MidiRPNDetector learnRpnDetector;
-    juce::MidiRPNDetector controlRpnDetector;
+    RpnDataEntry controlDataEntry;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiLearnController)
 };

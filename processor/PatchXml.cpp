@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "ProductIdentity.h"
+
 namespace PatchXml
 {
-const char* const productID = "com.velmor.sonovraqt2914";
-
 namespace
 {
+    using ParameterTable::parameters;
+
     // Element names. Only the root, "Properties" and "MidiProperties" are ever looked for (ignoring
     // case); the others count by their position among their siblings.
     const char* const rootTag = "velmorPatch";
@@ -48,10 +50,9 @@ namespace
     constexpr int midiChannelPosition = 2;
     constexpr int midiNumberPosition = 3;
 
-    // Fixed texts of the head.
+    // Fixed texts of the head: the format's own version and the preset version this product writes
+    // (the reader reports a higher one); name and version of the product come from its identity.
     const char* const formatVersion = "1.0";
-    const char* const deviceName = "Sonovra QT2914";
-    const char* const deviceVersion = "1.2.1";
     const char* const presetVersion = "1.0";
     const char* const trueText = "true";
     const char* const falseText = "false";
@@ -105,7 +106,8 @@ namespace
         return juce::String::fromUTF8 (cut.data(), (int) cut.size()).getDoubleValue();
     }
 
-    bool isSwitch (const ParamRecord& r) noexcept { return r.maxValue <= 0; }
+    bool isSwitch (int k) noexcept { return parameters[(size_t) k].kind == ParameterTable::Kind::toggle; }
+    int maxValueOf (int k) noexcept { return ParameterTable::maxValue (parameters[(size_t) k]); }
     bool isOn (float stored) noexcept { return stored >= 0.5f; }
 
     float clampUnit (float v) noexcept
@@ -158,43 +160,47 @@ namespace
     }
 
     // The parameter a "Value" element names, or -1.
-    int findParameter (const juce::XmlElement& e, const Layout& layout)
+    int findParameter (const juce::XmlElement& e)
     {
         const auto& property = attributeAt (e, propertyPosition);
-        const auto n = juce::jmin ((int) layout.params.size(), numValues);
-        for (int k = 0; k < n; ++k)
-            if (property == layout.params[(size_t) k].paramID)
+        for (int k = 0; k < numValues; ++k)
+            if (property == parameters[(size_t) k].id)
                 return k;
         return -1;
     }
 
-    void readChannelValues (const juce::XmlElement* first, const Layout& layout, std::atomic<float> (&values)[numValues])
+    // The identifier a "MidiCC" element carries for a learn slot: that of the parameter it drives.
+    const char* learnSlotID (int slot) noexcept
+    {
+        return parameters[(size_t) ParameterTable::parameterForLearnSlot (slot)].id;
+    }
+
+    void readChannelValues (const juce::XmlElement* first, std::atomic<float> (&values)[numValues])
     {
         for (auto* e = first; e != nullptr; e = e->getNextElement())
         {
-            auto k = findParameter (*e, layout);
+            auto k = findParameter (*e);
             if (k < 0)
                 continue;
-            if (auto v = valueFromText (layout.params[(size_t) k], wholeText (*e)))
+            if (auto v = valueFromText (k, wholeText (*e)))
                 values[k].store (*v, std::memory_order_relaxed);
         }
     }
 
-    void readMidiProperties (const juce::XmlElement* first, const Layout& layout, MidiMapping (&mappings)[numLearnSlots])
+    void readMidiProperties (const juce::XmlElement* first, MidiMapping (&mappings)[numLearnSlots])
     {
-        const auto n = juce::jmin ((int) layout.learnSlots.size(), numLearnSlots);
         for (auto* e = first; e != nullptr; e = e->getNextElement())
-            for (int s = 0; s < n; ++s)
-                if (attributeAt (*e, propertyPosition) == layout.learnSlots[(size_t) s].paramID)
+            for (int s = 0; s < numLearnSlots; ++s)
+                if (attributeAt (*e, propertyPosition) == learnSlotID (s))
                     mappings[s] = validatedMapping (attributeAt (*e, useRPNNRPNPosition) == trueText,
                                                     parseInt (attributeAt (*e, midiChannelPosition)),
                                                     parseInt (attributeAt (*e, midiNumberPosition)));
     }
 
-    void readPresetPath (juce::String& stored, const juce::String& text)
+    void readPresetPath (PresetPath& stored, const juce::String& text, const juce::File& presetFolder)
     {
         if (text.length() <= maxPresetPathLength)
-            stored = containedPresetPath (text);
+            stored.set (containedPresetPath (text, presetFolder));
     }
 
     //==============================================================================
@@ -202,48 +208,45 @@ namespace
     {
         root.setAttribute (versionAttr, formatVersion);
         auto* name = new juce::XmlElement (deviceNameTag);
-        name->addTextElement (deviceName);
+        name->addTextElement (ProductIdentity::productName);
         root.addChildElement (name);
 
         auto* properties = new juce::XmlElement (propertiesTag);
-        properties->setAttribute (deviceProductIDAttr, productID);
-        properties->setAttribute (deviceVersionAttr, deviceVersion);
+        properties->setAttribute (deviceProductIDAttr, ProductIdentity::productIdentifier);
+        properties->setAttribute (deviceVersionAttr, ProductIdentity::version);
         properties->setAttribute (presetVersionAttr, presetVersion);
         return properties;
     }
 
-    void writeChannelValues (juce::XmlElement& parent, const PresetSlot& slot, int channel, const Layout& layout)
+    void writeChannelValues (juce::XmlElement& parent, const PresetSlot& slot, int channel)
     {
-        const auto n = juce::jmin ((int) layout.params.size(), numValues);
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < numValues; ++k)
         {
-            const auto& record = layout.params[(size_t) k];
             auto* value = new juce::XmlElement (valueTag);
-            value->setAttribute (propertyAttr, record.paramID);
-            value->setAttribute (typeAttr, isSwitch (record) ? "boolean" : "number");
-            value->addTextElement (valueText (record, slot.channelValues[channel][k].load (std::memory_order_relaxed)));
+            value->setAttribute (propertyAttr, parameters[(size_t) k].id);
+            value->setAttribute (typeAttr, isSwitch (k) ? "boolean" : "number");
+            value->addTextElement (valueText (k, slot.channelValues[channel][k].load (std::memory_order_relaxed)));
             parent.addChildElement (value);
         }
     }
 
-    juce::XmlElement* newChannel (const PresetSlot& slot, int channel, const Layout& layout)
+    juce::XmlElement* newChannel (const PresetSlot& slot, int channel)
     {
         auto* element = new juce::XmlElement (channelTag);
         element->setAttribute (channelAttr, channel);
-        element->setAttribute (presetPathAttr, slot.presetPath[channel]);
-        writeChannelValues (*element, slot, channel, layout);
+        element->setAttribute (presetPathAttr, slot.presetPath[channel].get());
+        writeChannelValues (*element, slot, channel);
         return element;
     }
 
-    void writeMidiProperties (juce::XmlElement& root, const PatchState& state, const Layout& layout)
+    void writeMidiProperties (juce::XmlElement& root, const PatchState& state)
     {
         auto* midi = new juce::XmlElement (midiPropertiesTag);
-        const auto n = juce::jmin ((int) layout.learnSlots.size(), numLearnSlots);
-        for (int s = 0; s < n; ++s)
+        for (int s = 0; s < numLearnSlots; ++s)
         {
             const auto& m = state.midiMappings[s];
             auto* cc = new juce::XmlElement (midiCCTag);
-            cc->setAttribute (propertyAttr, layout.learnSlots[(size_t) s].paramID);
+            cc->setAttribute (propertyAttr, learnSlotID (s));
             cc->setAttribute (useRPNNRPNAttr, m.useRPNNRPN ? trueText : falseText);
             cc->setAttribute (midiChannelAttr, m.midiChannel);
             cc->setAttribute (midiNumberAttr, m.midiNumber);
@@ -264,15 +267,29 @@ namespace
 }
 
 //==============================================================================
-juce::String valueText (const ParamRecord& record, float stored)
+PatchState initialState()
 {
+    PatchState state;
+    for (auto& slot : state.presets)
+        for (int c = 0; c < numChannels; ++c)
+        {
+            slot.presetPath[c].set (initialPresetPath);
+            for (int k = 0; k < numValues; ++k)
+                slot.channelValues[c][k].store (ParameterTable::normalisedDefault (parameters[(size_t) k]), std::memory_order_relaxed);
+        }
+    return state;
+}
+
+juce::String valueText (int parameterIndex, float stored)
+{
+    const auto k = clampedIndex (parameterIndex, numValues);
     const auto v = clampUnit (stored);
 
-    if (isSwitch (record))
+    if (isSwitch (k))
         return isOn (v) ? trueText : falseText;
 
-    if (record.isDiscrete)
-        return juce::String ((int) std::nearbyint ((float) record.maxValue * v));
+    if (ParameterTable::isDiscrete (parameters[(size_t) k]))
+        return juce::String ((int) std::nearbyint ((float) maxValueOf (k) * v));
 
     // to_chars ignores the locale: always a point, always five decimals, correctly rounded
     char text[32];
@@ -280,17 +297,18 @@ juce::String valueText (const ParamRecord& record, float stored)
     return juce::String (text, (size_t) (result.ptr - text));
 }
 
-std::optional<float> valueFromText (const ParamRecord& record, const juce::String& text)
+std::optional<float> valueFromText (int parameterIndex, const juce::String& text)
 {
-    if (isSwitch (record))
+    const auto k = clampedIndex (parameterIndex, numValues);
+    if (isSwitch (k))
         return text.trim() == trueText ? 1.0f : 0.0f;
 
     const auto d = numberValue (text);
     if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
         return std::nullopt;
 
-    const auto divisor = record.isDiscrete ? (float) record.maxValue + discreteDivisorOffset
-                                           : (float) record.maxValue;
+    const auto divisor = ParameterTable::isDiscrete (parameters[(size_t) k]) ? (float) maxValueOf (k) + discreteDivisorOffset
+                                                                              : (float) maxValueOf (k);
     const auto v = (float) d / divisor;
     if (! std::isfinite (v))
         return std::nullopt;
@@ -330,17 +348,29 @@ MidiMapping validatedMapping (bool useRPNNRPN, int midiChannel, int midiNumber) 
     return m;
 }
 
-juce::String containedPresetPath (const juce::String& path)
+juce::String containedPresetPath (const juce::String& path, const juce::File& presetFolder)
 {
-    auto parts = juce::StringArray::fromTokens (path, "/\\", {});
-    const bool absolute = path.startsWithChar ('/') || path.startsWithChar ('\\')
-                          || (path.length() >= 2 && path[1] == ':');
-    if (! absolute && ! parts.contains (".."))
-        return path;
+    // A document may come from any platform: "\\" separates like "/", and a path that is absolute
+    // on any of them ("/x", "\\\\server\\x", "C:\\x", "C:x", or "~" and "~user", which the
+    // framework expands to home folders) never names a file inside the folder.
+    const auto slashed = path.replaceCharacter ('\\', '/');
+    const bool absoluteSomewhere = slashed.startsWithChar ('/') || slashed.startsWithChar ('~')
+                                   || (slashed.length() >= 2 && slashed[1] == ':');
 
+    if (! absoluteSomewhere)
+    {
+        const auto resolved = presetFolder.getChildFile (slashed);
+        const auto resolvedParts = juce::StringArray::fromTokens (resolved.getFullPathName(), "/\\", {});
+        if (resolved.isAChildOf (presetFolder) && ! resolvedParts.contains (".."))
+            return path;
+    }
+
+    // keep the name, so the program keeps its name; never a name the framework would expand
+    const auto parts = juce::StringArray::fromTokens (slashed, "/", {});
     auto fileName = parts.isEmpty() ? juce::String() : parts[parts.size() - 1];
     if (fileName.contains (":"))
         fileName = fileName.fromLastOccurrenceOf (":", false, false);
+    fileName = fileName.trimCharactersAtStart ("~");
     if (fileName == "." || fileName == "..")
         return {};
     return fileName;
@@ -354,17 +384,17 @@ juce::String programNameFromPath (const juce::String& fullPath)
 }
 
 //==============================================================================
-juce::XmlElement writePresetFile (const PatchState& state, const Layout& layout)
+juce::XmlElement writePresetFile (const PatchState& state)
 {
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
-    writeChannelValues (*properties, slot, activeChannelOf (slot), layout);
+    writeChannelValues (*properties, slot, activeChannelOf (slot));
     root.addChildElement (properties);
     return root;
 }
 
-juce::XmlElement writeFullState (const PatchState& state, const Layout& layout)
+juce::XmlElement writeFullState (const PatchState& state)
 {
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
@@ -377,30 +407,30 @@ juce::XmlElement writeFullState (const PatchState& state, const Layout& layout)
         program->setAttribute (presetAttr, p);
         program->setAttribute (activeChannelAttr, activeChannelOf (slot));
         for (int c = 0; c < numChannels; ++c)
-            program->addChildElement (newChannel (slot, c, layout));
+            program->addChildElement (newChannel (slot, c));
         properties->addChildElement (program);
     }
 
     root.addChildElement (properties);
-    writeMidiProperties (root, state, layout);
+    writeMidiProperties (root, state);
     return root;
 }
 
-juce::XmlElement writeProgramState (const PatchState& state, const Layout& layout)
+juce::XmlElement writeProgramState (const PatchState& state)
 {
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
     properties->setAttribute (activeChannelAttr, activeChannelOf (slot));
     for (int c = 0; c < numChannels; ++c)
-        properties->addChildElement (newChannel (slot, c, layout));
+        properties->addChildElement (newChannel (slot, c));
     root.addChildElement (properties);
-    writeMidiProperties (root, state, layout);
+    writeMidiProperties (root, state);
     return root;
 }
 
 //==============================================================================
-PresetFileValues readPresetFile (const juce::XmlElement* xml, const Layout& layout)
+PresetFileValues readPresetFile (const juce::XmlElement* xml)
 {
     PresetFileValues result;
     if (xml == nullptr || ! isPatch (*xml))
@@ -414,7 +444,7 @@ PresetFileValues readPresetFile (const juce::XmlElement* xml, const Layout& layo
     if (properties == nullptr)
         return result;
 
-    if (attributeAt (*properties, productIDPosition) != productID)
+    if (attributeAt (*properties, productIDPosition) != ProductIdentity::productIdentifier)
     {
         result.status = otherProduct;
         return result;
@@ -422,10 +452,10 @@ PresetFileValues readPresetFile (const juce::XmlElement* xml, const Layout& layo
 
     for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
     {
-        auto k = findParameter (*e, layout);
+        auto k = findParameter (*e);
         if (k < 0)
             continue;
-        if (auto v = valueFromText (layout.params[(size_t) k], wholeText (*e)))
+        if (auto v = valueFromText (k, wholeText (*e)))
             result.values[(size_t) k] = v;
     }
 
@@ -433,7 +463,7 @@ PresetFileValues readPresetFile (const juce::XmlElement* xml, const Layout& layo
     return result;
 }
 
-bool readFullState (const juce::XmlElement& xml, const Layout& layout, PatchState& state)
+bool readFullState (const juce::XmlElement& xml, PatchState& state, const juce::File& presetFolder)
 {
     if (! isPatch (xml))
         return false;
@@ -457,19 +487,19 @@ bool readFullState (const juce::XmlElement& xml, const Layout& layout, PatchStat
                 for (auto* channel = program->getFirstChildElement(); channel != nullptr && j < numChannels;
                      channel = channel->getNextElement(), ++j)
                 {
-                    readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition));
+                    readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition), presetFolder);
                     if (activePreset == i && active == j)
                     {
                         selectedProgram = i;
                         selectedChannel = j;
                     }
-                    readChannelValues (channel->getFirstChildElement(), layout, slot.channelValues[j]);
+                    readChannelValues (channel->getFirstChildElement(), slot.channelValues[j]);
                 }
             }
         }
         else if (hasTag (*child, midiPropertiesTag))
         {
-            readMidiProperties (child->getFirstChildElement(), layout, state.midiMappings);
+            readMidiProperties (child->getFirstChildElement(), state.midiMappings);
         }
     }
 
@@ -478,7 +508,7 @@ bool readFullState (const juce::XmlElement& xml, const Layout& layout, PatchStat
     return true;
 }
 
-bool readProgramState (const juce::XmlElement& xml, const Layout& layout, PatchState& state)
+bool readProgramState (const juce::XmlElement& xml, PatchState& state, const juce::File& presetFolder)
 {
     if (! isPatch (xml))
         return false;
@@ -495,19 +525,19 @@ bool readProgramState (const juce::XmlElement& xml, const Layout& layout, PatchS
             for (auto* channel = child->getFirstChildElement(); channel != nullptr && j < numChannels;
                  channel = channel->getNextElement(), ++j)
             {
-                readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition));
-                readChannelValues (channel->getFirstChildElement(), layout, slot.channelValues[j]);
+                readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition), presetFolder);
+                readChannelValues (channel->getFirstChildElement(), slot.channelValues[j]);
             }
         }
         else if (hasTag (*child, midiPropertiesTag))
         {
-            readMidiProperties (child->getFirstChildElement(), layout, state.midiMappings);
+            readMidiProperties (child->getFirstChildElement(), state.midiMappings);
         }
     }
     return true;
 }
 
-bool isModified (const juce::XmlElement* xml, const Layout& layout, const PatchState& state)
+bool isModified (const juce::XmlElement* xml, const PatchState& state)
 {
     if (xml == nullptr || ! isPatch (*xml))
         return false;
@@ -522,15 +552,14 @@ bool isModified (const juce::XmlElement* xml, const Layout& layout, const PatchS
 
         for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
         {
-            auto k = findParameter (*e, layout);
+            auto k = findParameter (*e);
             if (k < 0)
                 continue;
 
-            const auto& record = layout.params[(size_t) k];
             auto stored = slot.channelValues[channel][k].load (std::memory_order_relaxed);
             float fileValue;
 
-            if (isSwitch (record))
+            if (isSwitch (k))
             {
                 fileValue = wholeText (*e).trim() == trueText ? 1.0f : 0.0f;
                 stored = isOn (stored) ? 1.0f : 0.0f; // as the writer writes it
@@ -541,7 +570,7 @@ bool isModified (const juce::XmlElement* xml, const Layout& layout, const PatchS
                 const auto d = numberValue (wholeText (*e));
                 if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
                     continue; // the loader ignores it, so loading it would change nothing
-                const auto v = (float) d / (float) record.maxValue;
+                const auto v = (float) d / (float) maxValueOf (k);
                 if (! std::isfinite (v))
                     continue;
                 fileValue = clampUnit (v);

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <atomic>
-#include <juce_core/juce_core.h>
+
+#include "processor/ParameterTable.h"
+#include "processor/PresetPath.h"
 
 // One program: two complete settings (channels A and B) and the preset file each came from.
 // The values and the active channel are atomics because the parameter listener writes them on
-// whichever thread changed a parameter (the audio thread for automation and MIDI) while the
-// message thread reads them for presets and host state. Paths are touched by the message thread only.
+// whichever thread changed a parameter (the audio thread for automation and MIDI) while other
+// threads read them for presets and host state; the paths guard themselves (PresetPath).
 struct PresetSlot
 {
     static constexpr int numChannels = 2;
-    static constexpr int numValues = 11;
+    static constexpr int numValues = ParameterTable::count;
 
     std::atomic<int> activeChannel { 0 }; // 0 = A, 1 = B
-    juce::String presetPath[numChannels];
+    PresetPath presetPath[numChannels];
     std::atomic<float> channelValues[numChannels][numValues] {};
 
     PresetSlot() = default;

@@ -2,6 +2,7 @@
 
 #include "processor/BoundedXml.h"
 #include "processor/PatchXml.h"
+#include "processor/PresetFolder.h"
 
 // Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
 // program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
@@ -9,17 +10,7 @@
 
 namespace
 {
-const char* const initPresetName = "Init.vqtp";
-
 using Processor = SonovraQT2914AudioProcessor;
-
-juce::File userPresetFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Velmor")
-        .getChildFile ("Presets")
-        .getChildFile ("SonovraQT2914");
-}
 
 int activeChannelOf (const PresetSlot& slot)
 {
@@ -31,35 +22,20 @@ PresetSlot& currentProgram (Processor& p)
     return p.presets[juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load())];
 }
 
-PatchXml::Layout layoutOf (const Processor& p)
-{
-    PatchXml::Layout layout;
-    for (auto* r : p.paramRecords)
-        layout.params.push_back (*r);
-    for (auto* s : p.midiLearnSlots)
-        layout.learnSlots.push_back (*s);
-    return layout;
-}
-
-int numMappedSlots (const Processor& p)
-{
-    return juce::jmin (p.midiLearnSlots.size(), PatchXml::numLearnSlots);
-}
-
 PatchXml::PatchState stateOf (const Processor& p)
 {
     PatchXml::PatchState state;
     for (int i = 0; i < PatchXml::numPrograms; ++i)
         state.presets[i] = p.presets[i];
     state.currentPreset = juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load());
-    for (int s = 0; s < numMappedSlots (p); ++s)
+    for (int s = 0; s < PatchXml::numLearnSlots; ++s)
         state.midiMappings[s] = p.getMidiMapping (s);
     return state;
 }
 
 void applyMidiMappings (Processor& p, const PatchXml::PatchState& state)
 {
-    for (int s = 0; s < numMappedSlots (p); ++s)
+    for (int s = 0; s < PatchXml::numLearnSlots; ++s)
         p.setMidiMapping (s, state.midiMappings[s]);
 }
 }
@@ -69,23 +45,14 @@ static_assert (Processor::numPrograms == PatchXml::numPrograms, "the documents h
 //==================================================================================================
 void SonovraQT2914AudioProcessor::initPresets()
 {
-    currentPreset.store (0);
+    const auto initial = PatchXml::initialState();
+    for (int i = 0; i < numPrograms; ++i)
+        presets[i] = initial.presets[i];
+    currentPreset.store (initial.currentPreset);
 
-    const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
-    for (auto& preset : presets)
-    {
-        preset.activeChannel.store (0);
-        for (int c = 0; c < PresetSlot::numChannels; ++c)
-        {
-            preset.presetPath[c] = initPresetName;
-            for (int k = 0; k < numValues; ++k)
-            {
-                const float v = getInitialNormalisedValue (k);
-                preset.channelValues[c][k].store (v);
-                getParameters()[k]->setValue (v);
-            }
-        }
-    }
+    // the parameters show program 0, channel A; the host learns them when it asks
+    for (int k = 0; k < numParameters; ++k)
+        getParameters()[k]->setValue (getInitialNormalisedValue (k));
 
     clearMidiLearn();
 }
@@ -95,8 +62,10 @@ void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
     if (index < 0 || index >= numPrograms)
         return;
 
-    currentPreset.store (index);
+    // Suspending waits for a block that is running; only then does the program change, so that
+    // such a block stores its MIDI and automation values in the program it started with.
     suspendProcessing (true);
+    currentPreset.store (index);
     modelsSynced.store (false);
 
     const auto& preset = presets[index];
@@ -111,6 +80,10 @@ void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
     parametersChanged.store (true);
     channelChanged.store (true);
     presetChanged.store (true);
+
+    // A host that re-reads parameters only when asked (the VST3 route for program changes) would
+    // otherwise keep showing the old program's values.
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
@@ -119,7 +92,7 @@ const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
         return {};
 
     const auto& preset = presets[index];
-    const auto path = userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)]);
+    const auto path = userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)].get());
     return PatchXml::programNameFromPath (path.getFullPathName());
 }
 
@@ -128,13 +101,13 @@ void SonovraQT2914AudioProcessor::changeProgramName (int, const juce::String&) {
 juce::String SonovraQT2914AudioProcessor::getPresetPath() const
 {
     const auto& preset = presets[juce::jlimit (0, numPrograms - 1, currentPreset.load())];
-    return preset.presetPath[activeChannelOf (preset)];
+    return preset.presetPath[activeChannelOf (preset)].get();
 }
 
 void SonovraQT2914AudioProcessor::setPresetPath (const juce::String& path)
 {
     auto& preset = currentProgram (*this);
-    preset.presetPath[activeChannelOf (preset)] = path;
+    preset.presetPath[activeChannelOf (preset)].set (path);
 }
 
 void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
@@ -152,13 +125,12 @@ void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
 juce::XmlElement SonovraQT2914AudioProcessor::createPatchXml (bool presetFile)
 {
     const auto state = stateOf (*this);
-    return presetFile ? PatchXml::writePresetFile (state, layoutOf (*this))
-                      : PatchXml::writeFullState (state, layoutOf (*this));
+    return presetFile ? PatchXml::writePresetFile (state) : PatchXml::writeFullState (state);
 }
 
 juce::XmlElement SonovraQT2914AudioProcessor::createCurrentProgramXml()
 {
-    return PatchXml::writeProgramState (stateOf (*this), layoutOf (*this));
+    return PatchXml::writeProgramState (stateOf (*this));
 }
 
 int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool presetFile)
@@ -166,11 +138,9 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
     if (xml == nullptr)
         return PatchXml::notAPatch;
 
-    const auto layout = layoutOf (*this);
-
     if (presetFile)
     {
-        const auto read = PatchXml::readPresetFile (xml, layout);
+        const auto read = PatchXml::readPresetFile (xml);
         if (read.status != PatchXml::presetLoaded && read.status != PatchXml::newerPreset)
             return read.status;
 
@@ -185,7 +155,7 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
     }
 
     auto state = stateOf (*this);
-    if (! PatchXml::readFullState (*xml, layout, state))
+    if (! PatchXml::readFullState (*xml, state, userPresetFolder()))
         return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
 
     for (int i = 0; i < numPrograms; ++i)
@@ -198,7 +168,7 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
 bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
 {
     auto state = stateOf (*this);
-    if (! PatchXml::readProgramState (xml, layoutOf (*this), state))
+    if (! PatchXml::readProgramState (xml, state, userPresetFolder()))
         return false;
 
     presets[state.currentPreset] = state.presets[state.currentPreset];
@@ -209,7 +179,7 @@ bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement&
 
 bool SonovraQT2914AudioProcessor::isPresetModified (const juce::XmlElement* xml)
 {
-    return PatchXml::isModified (xml, layoutOf (*this), stateOf (*this));
+    return PatchXml::isModified (xml, stateOf (*this));
 }
 
 //==================================================================================================

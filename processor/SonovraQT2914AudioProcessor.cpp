@@ -5,10 +5,11 @@
 
 #include <cstring>
 
+#include "ProductIdentity.h"
+
 namespace
 {
-// product name reported to the host
-const char* const productName = "Sonovra QT2914";
+using namespace ParameterTable;
 
 // the gains count as zero below this (the float nearest to 1e-15)
 constexpr float gainZero = 1e-15f;
@@ -20,19 +21,40 @@ constexpr float modelAlwaysOn = 1.0f;
 constexpr juce::int32 aaxNativeId = 0x6A636161;
 constexpr juce::int32 aaxAudioSuiteId = 0x6A796161;
 
-// parameters 2..10 drive model parameters 1..9
-constexpr int firstModelParameter = 2;
-constexpr int filterTypeIndex = 1;
-constexpr int footswitchIndex = 0;
-constexpr int pedalPosIndex = 4;
+bool drivesModels (int index) noexcept { return parameters[(size_t) index].modelParameter != noModelParameter; }
 
-// learn slot -> the parameter it drives
-constexpr int learnSlotParameter[] = { footswitchIndex, pedalPosIndex };
-
-// the 0..1 normalised float range of every continuous parameter
-juce::NormalisableRange<float> unitRange()
+// the framework parameter that a row of the parameter table declares
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const Parameter& row)
 {
-    return { 0.0f, 1.0f, 0.00001f, 1.0f, false };
+    const juce::ParameterID id { row.id, 1 };
+
+    switch (row.kind)
+    {
+        case Kind::toggle:
+            return std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue >= 0.5f);
+
+        case Kind::choice:
+        {
+            juce::StringArray choices;
+            for (auto* type : filterTypes)
+                choices.add (type);
+            return std::make_unique<juce::AudioParameterChoice> (id, row.name, choices, (int) row.defaultValue);
+        }
+
+        case Kind::continuous:
+            break;
+    }
+
+    const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, continuousInterval, 1.0f, false };
+    return std::make_unique<juce::AudioParameterFloat> (id, row.name, unitRange, row.defaultValue);
+}
+
+template <typename Param>
+Param* parameterAt (const juce::Array<juce::AudioProcessorParameter*>& all, int index)
+{
+    auto* param = dynamic_cast<Param*> (all[index]);
+    jassert (param != nullptr); // the table's kind and the member's type disagree
+    return param;
 }
 } // namespace
 
@@ -40,56 +62,40 @@ juce::NormalisableRange<float> unitRange()
 SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor()
     : models { &cryBabyWah535Q, &vertexAxisWah, &voxGreyWah, &muLP, &muBP, &muHP }
 {
-    auto addParam = [this] (auto* param, auto*& member, int maxValue, bool isDiscrete, float initialValue)
+    for (const auto& row : parameters)
     {
-        member = param;
-        addParameter (param);
+        auto param = makeParameter (row);
+        param->addListener (this);
 
         auto* record = new ParamRecord();
-        record->parameterIndex = param->getParameterIndex();
         record->paramID = param->getParameterID();
-        record->maxValue = maxValue;
-        record->isDiscrete = isDiscrete;
-        record->initialValue = initialValue;
+        record->maxValue = maxValue (row);
+        record->isDiscrete = isDiscrete (row);
+        record->initialValue = row.defaultValue;
+
+        addParameter (param.release());
+        record->parameterIndex = getParameters().getLast()->getParameterIndex();
         paramRecords.add (record);
-
-        param->addListener (this);
-    };
-
-    auto addBool = [&] (const char* id, const char* name, bool def, juce::AudioParameterBool*& member)
-    {
-        auto* p = new juce::AudioParameterBool (juce::ParameterID { id, 1 }, name, def);
-        addParam (p, member, 0, false, p->get() ? 1.0f : 0.0f);
-    };
-
-    auto addFloat = [&] (const char* id, const char* name, float def, juce::AudioParameterFloat*& member)
-    {
-        auto* p = new juce::AudioParameterFloat (juce::ParameterID { id, 1 }, name, unitRange(), def);
-        const auto& range = p->getNormalisableRange();
-        addParam (p, member, (int) juce::jmax (range.end, range.start), false, p->get());
-    };
-
-    addBool ("Sqt4_000000", "onBypass", true, onBypassParam);
-    {
-        const juce::StringArray types { "CB", "AX", "VG", "MuLP", "MuBP", "MuHP" };
-        auto* p = new juce::AudioParameterChoice (juce::ParameterID { "Sqt4_000010", 1 }, "filterType", types, 0);
-        addParam (p, filterTypeParam, types.size() - 1, true, (float) p->getIndex());
     }
-    addBool ("Sqt4_000020", "sweepDownOn", false, sweepDownOnParam);
-    addBool ("Sqt4_000030", "linkOn", false, linkOnParam);
-    addFloat ("Sqt4_000100", "pedalPos", 0.0f, pedalPosParam);
-    addFloat ("Sqt4_000200", "range", 0.5f, rangeParam);
-    addFloat ("Sqt4_000300", "q", 0.5f, qParam);
-    addFloat ("Sqt4_000400", "envAmount", 0.0f, envAmountParam);
-    addFloat ("Sqt4_000410", "envAttack", 0.2f, envAttackParam);
-    addFloat ("Sqt4_000420", "envRelease", 0.5f, envReleaseParam);
-    addFloat ("Sqt4_000500", "level", 0.5f, levelParam);
 
-    for (int slot = 0; slot < MidiLearnController::numSlots; ++slot)
+    const auto& all = getParameters();
+    onBypassParam = parameterAt<juce::AudioParameterBool> (all, onBypass);
+    filterTypeParam = parameterAt<juce::AudioParameterChoice> (all, filterType);
+    sweepDownOnParam = parameterAt<juce::AudioParameterBool> (all, sweepDownOn);
+    linkOnParam = parameterAt<juce::AudioParameterBool> (all, linkOn);
+    pedalPosParam = parameterAt<juce::AudioParameterFloat> (all, pedalPos);
+    rangeParam = parameterAt<juce::AudioParameterFloat> (all, range);
+    qParam = parameterAt<juce::AudioParameterFloat> (all, q);
+    envAmountParam = parameterAt<juce::AudioParameterFloat> (all, envAmount);
+    envAttackParam = parameterAt<juce::AudioParameterFloat> (all, envAttack);
+    envReleaseParam = parameterAt<juce::AudioParameterFloat> (all, envRelease);
+    levelParam = parameterAt<juce::AudioParameterFloat> (all, level);
+
+    for (int slot = 0; slot < numLearnSlots; ++slot)
     {
         auto* learnSlot = new MidiLearnSlot();
         learnSlot->slotIndex = slot;
-        learnSlot->paramID = getParamID (learnSlotParameter[slot]);
+        learnSlot->paramID = getParamID (parameterForLearnSlot (slot));
         midiLearnSlots.add (learnSlot);
     }
 
@@ -103,7 +109,7 @@ SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor()
 SonovraQT2914AudioProcessor::~SonovraQT2914AudioProcessor() = default;
 
 //==================================================================================================
-const juce::String SonovraQT2914AudioProcessor::getName() const { return productName; }
+const juce::String SonovraQT2914AudioProcessor::getName() const { return ProductIdentity::productName; }
 void SonovraQT2914AudioProcessor::releaseResources() {}
 double SonovraQT2914AudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool SonovraQT2914AudioProcessor::acceptsMidi() const { return true; }
@@ -174,14 +180,14 @@ void SonovraQT2914AudioProcessor::syncModels (bool allModels)
         dirtyParameters.exchange (0, std::memory_order_acq_rel);
 
     bypassFadeCounter = fadeLength;
-    effectOn = onBypassParam->get();
+    effectOn = isFootswitchOn();
     bypassFadeStep = 0.0f;
     bypassFadeGain = bypassFadeTarget = effectOn ? 1.0f : 0.0f;
 
     modelFadeActive = false;
     modelFadeGain = 0.0f;
     modelFadeStep = 0.0f;
-    currentModel = targetModel = filterTypeParam->getIndex();
+    currentModel = targetModel = selectedFilterType();
 
     for (int m = 0; m < numModels; ++m)
     {
@@ -190,9 +196,10 @@ void SonovraQT2914AudioProcessor::syncModels (bool allModels)
 
         auto* model = models[(size_t) m];
         model->reset();
-        model->setParameter (0, modelAlwaysOn);
-        for (int k = 1; k <= 9; ++k)
-            model->setParameter (k, getParameters()[k + 1]->getValue());
+        model->setParameter (ModelParameters::onBypass, modelAlwaysOn);
+        for (int k = 0; k < count; ++k)
+            if (drivesModels (k))
+                model->setParameter (parameters[(size_t) k].modelParameter, usableValue (k));
         model->prepare();
     }
 
@@ -227,7 +234,7 @@ void SonovraQT2914AudioProcessor::onParameterChanged (int index, float value)
 
     // the footswitch is read by the block itself; everything else reaches the models on the audio
     // thread at the start of the next block
-    if (index != footswitchIndex)
+    if (index != onBypass)
         dirtyParameters.fetch_or (std::uint32_t (1) << index, std::memory_order_release);
 }
 
@@ -237,24 +244,22 @@ void SonovraQT2914AudioProcessor::applyDirtyParameters()
     if (dirty == 0)
         return;
 
-    const auto& params = getParameters();
-
-    for (int index = firstModelParameter; index < paramRecords.size(); ++index)
+    for (int index = 0; index < count; ++index)
     {
-        if ((dirty & (std::uint32_t (1) << index)) == 0)
+        if (! drivesModels (index) || (dirty & (std::uint32_t (1) << index)) == 0)
             continue;
 
-        const float value = params[index]->getValue();
+        const float value = usableValue (index);
         for (auto* model : models)
-            model->setParameter (index - 1, value);
+            model->setParameter (parameters[(size_t) index].modelParameter, value);
 
         updateModelForParameter (index);
     }
 
     // last, so that the outgoing model has seen every other change and the incoming one is
     // prepared with all of them
-    if ((dirty & (std::uint32_t (1) << filterTypeIndex)) != 0)
-        updateModelForParameter (filterTypeIndex);
+    if ((dirty & (std::uint32_t (1) << filterType)) != 0)
+        updateModelForParameter (filterType);
 }
 
 void SonovraQT2914AudioProcessor::updateModelForParameter (int index)
@@ -262,11 +267,10 @@ void SonovraQT2914AudioProcessor::updateModelForParameter (int index)
     if (! modelsSynced.load())
         return;
 
-    if (index == filterTypeIndex)
+    if (index == filterType)
         startModelSwitch();
-    else if (index >= firstModelParameter && index < paramRecords.size()
-             && targetModel >= 0 && targetModel < numModels)
-        models[(size_t) targetModel]->parameterChanged (index - 1);
+    else if (index >= 0 && index < count && drivesModels (index) && targetModel >= 0 && targetModel < numModels)
+        models[(size_t) targetModel]->parameterChanged (parameters[(size_t) index].modelParameter);
 }
 
 void SonovraQT2914AudioProcessor::startModelSwitch()
@@ -274,7 +278,7 @@ void SonovraQT2914AudioProcessor::startModelSwitch()
     if (! prepared.load())
         return;
 
-    const int n = filterTypeParam->getIndex();
+    const int n = selectedFilterType();
     if (n == targetModel || n < 0 || n >= numModels)
         return;
 
@@ -294,14 +298,11 @@ void SonovraQT2914AudioProcessor::processMidi (const juce::MidiBuffer& midiMessa
 
 void SonovraQT2914AudioProcessor::applyMidiControl (int slot, int value, int maxValue)
 {
-    if (slot < 0 || slot >= MidiLearnController::numSlots)
+    const int parameter = parameterForLearnSlot (slot);
+    if (parameter < 0)
         return;
 
-    const int parameter = learnSlotParameter[slot];
-    if (parameter >= paramRecords.size())
-        return;
-
-    if (parameter == footswitchIndex)
+    if (parameters[(size_t) parameter].kind == Kind::toggle)
         setParameterNotifyingHost (parameter, value > maxValue / 2 ? 1.0f : 0.0f);
     else
         setParameterNotifyingHost (parameter, (float) value / (float) maxValue);
@@ -360,7 +361,7 @@ void SonovraQT2914AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     processMidi (midiMessages, n);
     applyDirtyParameters();
 
-    const bool effectIsOn = onBypassParam->get();
+    const bool effectIsOn = isFootswitchOn();
 
     // A block longer than the prepared size is cut into chunks that fit the buffers: the ramp,
     // the cross-fade and the models run sample by sample, so the output is the same.
@@ -503,6 +504,24 @@ float SonovraQT2914AudioProcessor::getInitialNormalisedValue (int index) const
     if (index < 0 || index >= paramRecords.size())
         return 0.0f;
     return paramRecords[index]->normalisedInitialValue();
+}
+
+float SonovraQT2914AudioProcessor::usableValue (int index) const noexcept
+{
+    const float v = getParameters()[index]->getValue();
+    if (std::isnan (v))
+        return normalisedDefault (parameters[(size_t) index]);
+    return juce::jlimit (0.0f, 1.0f, v);
+}
+
+bool SonovraQT2914AudioProcessor::isFootswitchOn() const noexcept
+{
+    return usableValue (onBypass) >= 0.5f;
+}
+
+int SonovraQT2914AudioProcessor::selectedFilterType() const noexcept
+{
+    return juce::roundToInt (usableValue (filterType) * (float) (numFilterTypes - 1));
 }
 
 float SonovraQT2914AudioProcessor::getStoredValue (int index) const

@@ -16,23 +16,27 @@
 #include "processor/MidiLearnController.h"
 #include "processor/MidiMapping.h"
 #include "processor/ParamRecord.h"
+#include "processor/ParameterTable.h"
 #include "processor/PresetSlot.h"
 
 // The object the host talks to: eleven parameters, the six filter models, the dry/wet ramp and the
 // model cross-fade, MIDI learn, and twelve programs of two channels.
 //
-// Threads. The parameter listener may run on any thread; it only stores the value in the program
-// table, raises parametersChanged and marks the parameter dirty (atomics). The audio thread applies
-// dirty parameters to the models, and runs an incoming model's reset/prepare, at the start of the
-// next block after the MIDI step. Bulk loads (program change, preset, A/B) run syncModels from the
-// message thread inside suspendProcessing; processBlock runs under the framework's callback lock,
-// which orders the two. The models are therefore only touched by one thread at a time.
+// Threads (processor/README.md follows one parameter change through them). The parameter listener
+// may run on any thread; it only stores the value in the program table, raises parametersChanged
+// and marks the parameter dirty (atomics). The audio thread applies dirty parameters to the models,
+// and runs an incoming model's reset/prepare, at the start of the next block after the MIDI step.
+// Bulk loads (program change, state and preset loads, A/B) come one at a time, from the host's or
+// the editor's thread; they run syncModels inside suspendProcessing, and processBlock runs under
+// the framework's callback lock, which orders the two. The models are therefore only touched by one
+// thread at a time. Preset paths are read and written from any thread behind their own small lock
+// (PresetPath), which the audio thread never takes.
 class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
                                     private MidiLearnController::Target
 {
 public:
-    static constexpr int numParameters = 11;
+    static constexpr int numParameters = ParameterTable::count;
     static constexpr int numPrograms = 12;
     static constexpr int numModels = 6;
 
@@ -150,6 +154,13 @@ public:
     std::unique_ptr<juce::XmlElement> stateXml;
 
 private:
+    // A parameter's value as the models and the block use it. A host can set any float, and the
+    // framework hands NaN and values outside 0..1 on through getValue(): those never reach a
+    // model (NaN reads as the parameter's default, the rest is clamped).
+    float usableValue (int index) const noexcept;
+    bool isFootswitchOn() const noexcept;
+    int selectedFilterType() const noexcept;
+
     void applyMidiControl (int slot, int value, int maxValue) override;
     void applyDirtyParameters();
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool stereoOut, bool effectIsOn);

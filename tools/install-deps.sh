@@ -13,4 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xauth x11-utils xdotool imagemagick \
-    ardour
+    ardour \
+    pandoc weasyprint python3-matplotlib fonts-dejavu-core fonts-dejavu-extra

@@ -113,8 +113,8 @@ TEST (ProcessorBlocks, FootswitchRampValuesAndEnd)
 }
 
 // Switching the footswitch back and forth in mid-ramp: every ramp ends exactly on its target,
-// so the effect reaches the fully bypassed state (before, a restarted ramp could stop a few 1e-7
-// short of 0 and mix a trace of the processed signal forever).
+// so the effect reaches the fully bypassed state. (A restarted ramp's step is not exact; summed, it
+// can stop a few 1e-7 short of 0 and mix a trace of the processed signal forever.)
 TEST (ProcessorBlocks, RestartedRampsEndOnTheTarget)
 {
     const int offLengths[] = { 1, 100, 333, 1000, 1023, 1500, 2047 };
@@ -270,4 +270,42 @@ TEST (ProcessorBlocks, MonoLayoutProcessesTheModelInMono)
     for (int start = 0; start < 2048; start += 512)
         reference->processMono (expected.getWritePointer (0, start), 512);
     EXPECT_TRUE (bitIdentical (output, expected));
+}
+
+// A host may set any float on a parameter, and the framework passes NaN and values outside 0..1
+// on to getValue(). Into every parameter: NaN acts as the parameter's default, +inf and 2 as 1,
+// -inf and -1 as 0; the output is exactly that of the value set properly, and finite.
+TEST (ProcessorBlocks, HostValuesOutsideTheRangeActAsTheNearestValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Hostile { const char* name; float value; float actsAs; };
+    const Hostile hostile[] = {
+        { "NaN", nan, -1.0f /* the default */ }, { "inf", inf, 1.0f }, { "-inf", -inf, 0.0f },
+        { "-1", -1.0f, 0.0f }, { "2", 2.0f, 1.0f },
+    };
+
+    const auto input = makeSignal (2, 4 * 512);
+    for (int k = 0; k < ParameterTable::count; ++k)
+    {
+        for (const auto& h : hostile)
+        {
+            SCOPED_TRACE (juce::String (parameters[(size_t) k].name) + " = " + h.name);
+            const float equivalent = h.actsAs < 0.0f ? normalisedDefault (parameters[(size_t) k]) : h.actsAs;
+
+            auto run = [&] (float value)
+            {
+                auto p = makePrepared (48000.0, 512);
+                auto output = input;
+                processInBlocks (*p, output, 512, { { 0, [&] (auto& proc) { set (proc, k, value); } } });
+                return output;
+            };
+
+            const auto viaHostile = run (h.value);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < viaHostile.getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (viaHostile.getSample (ch, i))) << "sample " << i;
+            EXPECT_TRUE (bitIdentical (viaHostile, run (equivalent)));
+        }
+    }
 }

@@ -71,6 +71,13 @@ TEST (ProcessorMidi, ControlTruthTable)
         { "RPN footswitch 14-bit 8191: off", rpn300ch5, unassigned, { { 5, 101, 2 }, { 5, 100, 44 }, { 5, 38, 127 }, { 5, 6, 63 } }, 0.0f, 0.0f },
         { "RPN footswitch 7-bit 10: off", rpn300ch5, unassigned, { { 5, 101, 2 }, { 5, 100, 44 }, { 5, 6, 10 } }, 0.0f, 0.0f },
         { "RPN footswitch off then 14-bit 8192: on", rpn300ch5, unassigned, { { 5, 101, 2 }, { 5, 100, 44 }, { 5, 6, 10 }, { 5, 38, 0 }, { 5, 6, 64 } }, 1.0f, 0.0f },
+        // a standard sender: the number, then data entry MSB (6) and LSB (38)
+        { "NRPN 99, 98, 6, 38: 14-bit", unassigned, nrpn7ch2, { { 2, 99, 0 }, { 2, 98, 7 }, { 2, 6, 100 }, { 2, 38, 5 } }, 1.0f, (float) (100 * 128 + 5) / 16383.0f },
+        { "RPN footswitch 101, 100, 6, 38: 14-bit 8191 off", rpn300ch5, unassigned, { { 5, 101, 2 }, { 5, 100, 44 }, { 5, 6, 63 }, { 5, 38, 127 } }, 0.0f, 0.0f },
+        { "NRPN LSB on another channel: 7-bit", unassigned, nrpn7ch2, { { 2, 99, 0 }, { 2, 98, 7 }, { 2, 6, 100 }, { 3, 38, 5 } }, 1.0f, 100.0f / 127.0f },
+        { "NRPN LSB after another number is selected: ignored", unassigned, nrpn7ch2, { { 2, 99, 0 }, { 2, 98, 7 }, { 2, 6, 100 }, { 2, 98, 8 }, { 2, 38, 5 } }, 1.0f, 100.0f / 127.0f },
+        { "NRPN new MSB forgets the last LSB: 7-bit", unassigned, nrpn7ch2, { { 2, 99, 0 }, { 2, 98, 7 }, { 2, 6, 100 }, { 2, 38, 127 }, { 2, 6, 10 } }, 1.0f, 10.0f / 127.0f },
+        { "NRPN two movements, MSB and LSB each", unassigned, nrpn7ch2, { { 2, 99, 0 }, { 2, 98, 7 }, { 2, 6, 100 }, { 2, 38, 127 }, { 2, 6, 10 }, { 2, 38, 1 } }, 1.0f, (float) (10 * 128 + 1) / 16383.0f },
     };
 
     for (const auto& row : rows)
@@ -115,6 +122,7 @@ TEST (ProcessorMidi, LearnTruthTable)
         std::initializer_list<Cc> messages;
         MidiMapping expected;
         bool stillLearning;
+        bool preparedBeforeTheBlock = false;
     };
 
     const Row rows[] = {
@@ -126,6 +134,8 @@ TEST (ProcessorMidi, LearnTruthTable)
         { "no controller: keeps learning", 0, unassigned, {}, unassigned, true },
         { "RPN slot learns only RPN/NRPN", 1, MidiMapping { true, 2, 7 }, { { 1, 64, 127 } }, MidiMapping { true, 2, 7 }, true },
         { "slot that names nothing learns nothing", 5, unassigned, { { 1, 64, 127 } }, unassigned, true },
+        { "slot -1 learns nothing", -1, unassigned, { { 1, 64, 127 } }, unassigned, true },
+        { "a request still pending at a new preparation is dropped", 0, unassigned, { { 1, 64, 127 } }, unassigned, false, true },
     };
 
     for (const auto& row : rows)
@@ -136,13 +146,16 @@ TEST (ProcessorMidi, LearnTruthTable)
         p->setMidiMapping (slot, row.before);
         p->requestMidiLearn (row.slot);
         EXPECT_TRUE (p->isMidiLearnActive());
+        if (row.preparedBeforeTheBlock)
+            p->prepareToPlay (48000.0, 512);
 
         runBlock (*p, midiOf (row.messages));
         EXPECT_TRUE (same (p->getMidiMapping (slot), row.expected))
             << p->getMidiMapping (slot).useRPNNRPN << " " << p->getMidiMapping (slot).midiChannel << " "
             << p->getMidiMapping (slot).midiNumber;
         EXPECT_EQ (p->isMidiLearnActive(), row.stillLearning);
-        EXPECT_EQ (p->getMidiLearnSlot(), row.stillLearning ? row.slot : 128);
+        // (a negative slot is reported as none)
+        EXPECT_EQ (p->getMidiLearnSlot(), row.stillLearning && row.slot >= 0 ? row.slot : 128);
 
         // nothing is applied while learning
         EXPECT_EQ (p->getParameters()[onBypass]->getValue(), 1.0f);

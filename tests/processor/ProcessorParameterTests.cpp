@@ -185,7 +185,7 @@ TEST (ProcessorPreparation, BeforeThePreparationLearningIsIdle)
 // Buffers grow only: a smaller preparation keeps them, a larger one reallocates. A host block
 // longer than any preparation is cut into chunks, so neither we nor the models grow anything on
 // the audio thread, and a later preparation between the two sizes never leaves a model with
-// buffers shorter than it was told (run under AddressSanitizer this overflowed before).
+// buffers shorter than it was told (under AddressSanitizer, a write past them fails this test).
 TEST (ProcessorPreparation, BuffersFollowTheRealCapacity)
 {
     auto p = makePrepared (48000.0, 512);

@@ -7,17 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "processor/ParameterTable.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 namespace ProcessorTest
 {
-// parameter indexes, as the host numbers them
-enum Param
-{
-    onBypass = 0, filterType, sweepDownOn, linkOn, pedalPos, range, q, envAmount, envAttack, envRelease, level
-};
+// parameter indexes as the host numbers them (onBypass, filterType, ... level)
+using namespace ParameterTable;
 
-inline float typeValue (int type) { return (float) type / 5.0f; }
+// the normalised value that selects a filter type
+inline float typeValue (int type) { return choiceValue (type); }
 
 // Stereo test signal: a swept tone with some noise, different on both channels, so that every
 // filter type and the envelope have something to work on.
@@ -107,9 +106,10 @@ std::unique_ptr<Model> makeReferenceModel (SonovraQT2914AudioProcessor& p, doubl
     m->setSampleRate ((float) sampleRate);
     m->setMaxBlockSize (blockSize, true);
     m->reset();
-    m->setParameter (0, 1.0f);
-    for (int k = 1; k <= 9; ++k)
-        m->setParameter (k, p.getParameters()[k + 1]->getValue());
+    m->setParameter (ModelParameters::onBypass, 1.0f);
+    for (int k = 0; k < ParameterTable::count; ++k)
+        if (parameters[(size_t) k].modelParameter != noModelParameter)
+            m->setParameter (parameters[(size_t) k].modelParameter, p.getParameters()[k]->getValue());
     m->prepare();
     return m;
 }

@@ -1,94 +1,175 @@
+// What other threads do to the processor while the audio thread runs it, as one table of actions.
+// Each action belongs to a lane, a thread of its own: bulk loads (program changes, state and preset
+// loads) come one at a time, as a host's or the editor's message thread makes them; readers, the
+// editor's small writes and host automation may come from any thread at any time.
+//
+// Every action takes at least minTurns turns, and a lane takes its next turn only after the audio
+// thread has started another block, so every action provably alternates with the audio however the
+// machine schedules the threads; the audio runs until every action has had its turns. Run under
+// ThreadSanitizer, any data race fails the test; without it, the test still checks that nothing
+// breaks and that the processor ends up usable.
 #include "tests/processor/ProcessorTestSupport.h"
 
 #include <atomic>
 #include <thread>
 
 using namespace ProcessorTest;
+using Processor = SonovraQT2914AudioProcessor;
 
-// Audio, host automation from another thread, MIDI learn requests and clears from the message
-// thread, and program changes with state reads, all at once. Run under ThreadSanitizer: any
-// data race fails the test; without it, the test still checks that nothing breaks.
-TEST (ProcessorThreads, AudioAutomationLearnAndProgramsTogether)
+namespace
 {
+constexpr int minTurns = 12;
+
+enum class Lane { bulkLoads, editor, hostReads, automation };
+
+struct Action
+{
+    const char* name;
+    Lane lane;
+    std::function<void (Processor&, int turn)> run;
+};
+
+// A state with every program and channel its own, saved from another instance.
+struct SavedStates
+{
+    juce::MemoryBlock full, program;
+    std::unique_ptr<juce::XmlElement> presetFile;
+
+    SavedStates()
+    {
+        auto source = makePrepared (48000.0, 256);
+        for (int prog = 0; prog < 12; ++prog)
+        {
+            source->setCurrentProgram (prog);
+            source->setParameterNotifyingHost (range, (float) prog / 12.0f);
+            source->setPresetPath ("Folder/Preset " + juce::String (prog) + ".vqtp");
+        }
+        source->getStateInformation (full);
+        source->getCurrentProgramStateInformation (program);
+        presetFile = std::make_unique<juce::XmlElement> (source->createPatchXml (true));
+    }
+};
+
+void runAudio (Processor& p, std::atomic<long>& blocksStarted, const std::atomic<bool>& stop)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (long b = 0; ! stop.load(); ++b)
+    {
+        blocksStarted.store (b + 1);
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (0, i, 0.3f * std::sin ((float) (b * 256 + i) * 0.05f));
+        buffer.copyFrom (1, 0, buffer, 0, 0, 256);
+
+        // a learned footswitch and pedal, and an NRPN pedal that nothing learned
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (b / 7) % 2 == 0 ? 127 : 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 11, (int) (b % 128)), 10);
+        midi.addEvent (juce::MidiMessage::controllerEvent (2, 99, 0), 20);
+        midi.addEvent (juce::MidiMessage::controllerEvent (2, 98, 7), 21);
+        midi.addEvent (juce::MidiMessage::controllerEvent (2, 6, (int) (b % 128)), 22);
+        processBlock (p, buffer, midi);
+    }
+}
+} // namespace
+
+TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
+{
+    const SavedStates saved;
+    juce::Random random (1);
+
+    const Action actions[] = {
+        { "program change", Lane::bulkLoads, [] (Processor& p, int turn) { p.setCurrentProgram (turn % 12); } },
+        { "full state written", Lane::bulkLoads, [&] (Processor& p, int)
+          { p.setStateInformation (saved.full.getData(), (int) saved.full.getSize()); } },
+        { "program state written", Lane::bulkLoads, [&] (Processor& p, int)
+          { p.setCurrentProgramStateInformation (saved.program.getData(), (int) saved.program.getSize()); } },
+        { "preset file loaded", Lane::bulkLoads, [&] (Processor& p, int)
+          { (void) p.isPresetModified (saved.presetFile.get()); p.loadPatchXml (saved.presetFile.get(), true); } },
+        { "channel copied", Lane::bulkLoads, [] (Processor& p, int turn) { p.copyChannel (turn % 2, 1 - turn % 2); } },
+
+        { "preset path set and read", Lane::editor, [] (Processor& p, int turn)
+          { p.setPresetPath ("Funk/Slow Quack " + juce::String (turn) + ".vqtp"); (void) p.getPresetPath(); } },
+        { "learn requested and cleared", Lane::editor, [] (Processor& p, int turn)
+          { if (turn % 4 == 3) p.clearMidiLearn(); else p.requestMidiLearn (turn % 2); (void) p.isMidiLearnActive(); } },
+        { "MIDI assignments set and read", Lane::editor, [] (Processor& p, int turn)
+          { p.setMidiMapping (0, { false, 1, 64 }); (void) p.getMidiMapping (turn % 2); (void) p.getMidiLearnSlot(); } },
+        { "change flags polled", Lane::editor, [] (Processor& p, int)
+          { (void) p.presetChanged.exchange (false); (void) p.parametersChanged.exchange (false);
+            (void) p.channelChanged.exchange (false); (void) p.getStoredValue (range); } },
+
+        { "full state read", Lane::hostReads, [] (Processor& p, int) { juce::MemoryBlock b; p.getStateInformation (b); } },
+        { "program state read", Lane::hostReads, [] (Processor& p, int) { juce::MemoryBlock b; p.getCurrentProgramStateInformation (b); } },
+        { "program names read", Lane::hostReads, [] (Processor& p, int)
+          { for (int i = 0; i < p.getNumPrograms(); ++i) (void) p.getProgramName (i); (void) p.getCurrentProgram(); } },
+
+        { "host automation", Lane::automation, [&random] (Processor& p, int turn)
+          { p.setParameterNotifyingHost (range, random.nextFloat());
+            p.setParameterNotifyingHost (filterType, typeValue (turn % 6));
+            p.setParameterNotifyingHost (envAttack, random.nextFloat());
+            p.setParameterNotifyingHost (q, random.nextFloat());
+            p.setParameterNotifyingHost (onBypass, turn % 3 == 0 ? 0.0f : 1.0f); } },
+    };
+    constexpr int numActions = (int) std::size (actions);
+
     auto p = makePrepared (48000.0, 256);
     p->setMidiMapping (0, { false, 1, 64 });
     p->setMidiMapping (1, { false, 1, 11 });
 
-    std::atomic<bool> audioDone { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<long> blocksStarted { 0 };
+    std::atomic<bool> stopAudio { false };
+    std::atomic<int> turns[numActions] {};
+    std::atomic<int> actionsWithAllTurns { 0 };
 
-    std::thread audio ([&]
+    // a lane runs its actions in turn; between two of its turns the audio starts another block
+    auto runLane = [&] (Lane lane)
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        for (int b = 0; b < 1500; ++b)
+        long lastBlock = 0;
+        for (int turn = 0; ! stopAudio.load(); ++turn)
         {
-            buffer.clear();
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (0, i, 0.3f * std::sin ((float) (b * 256 + i) * 0.05f));
-            buffer.copyFrom (1, 0, buffer, 0, 0, 256);
-
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (b / 7) % 2 == 0 ? 127 : 0), 0);
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 11, b % 128), 10);
-            midi.addEvent (juce::MidiMessage::controllerEvent (2, 99, 0), 20);
-            midi.addEvent (juce::MidiMessage::controllerEvent (2, 98, 7), 21);
-            midi.addEvent (juce::MidiMessage::controllerEvent (2, 6, b % 128), 22);
-            processBlock (*p, buffer, midi);
-            blocks.fetch_add (1);
-        }
-        audioDone = true;
-    });
-
-    std::thread automation ([&]
-    {
-        juce::Random random (1);
-        while (! audioDone)
-        {
-            p->setParameterNotifyingHost (range, random.nextFloat());
-            p->setParameterNotifyingHost (filterType, typeValue (random.nextInt (6)));
-            p->setParameterNotifyingHost (envAttack, random.nextFloat());
-            p->setParameterNotifyingHost (q, random.nextFloat());
-            p->setParameterNotifyingHost (onBypass, random.nextBool() ? 1.0f : 0.0f);
-            std::this_thread::yield();
-        }
-    });
-
-    std::thread learn ([&]
-    {
-        int n = 0;
-        while (! audioDone)
-        {
-            switch (n++ % 4)
+            for (int a = 0; a < numActions; ++a)
             {
-                case 0: p->requestMidiLearn (n % 2); break;
-                case 1: (void) p->isMidiLearnActive(); (void) p->getMidiLearnSlot(); break;
-                case 2: (void) p->getMidiMapping (n % 2); break;
-                case 3: if (n % 16 == 3) p->clearMidiLearn(); else p->setMidiMapping (0, { false, 1, 64 }); break;
-            }
-            std::this_thread::yield();
-        }
-    });
+                if (actions[a].lane != lane)
+                    continue;
 
-    std::thread programs ([&]
-    {
-        int n = 0;
-        while (! audioDone)
-        {
-            p->setCurrentProgram (n++ % 12);
-            juce::MemoryBlock state;
-            p->getStateInformation (state);
-            (void) p->getStoredValue (range);
-            (void) p->presetChanged.exchange (false);
-            (void) p->parametersChanged.exchange (false);
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                while (blocksStarted.load() == lastBlock && ! stopAudio.load())
+                    std::this_thread::yield();
+                lastBlock = blocksStarted.load();
+
+                actions[a].run (*p, turn);
+                if (turns[a].fetch_add (1) + 1 == minTurns)
+                    actionsWithAllTurns.fetch_add (1);
+            }
         }
-    });
+    };
+
+    std::thread audio ([&] { runAudio (*p, blocksStarted, stopAudio); });
+    std::vector<std::thread> lanes;
+    for (auto lane : { Lane::bulkLoads, Lane::editor, Lane::hostReads, Lane::automation })
+        lanes.emplace_back (runLane, lane);
+
+    while (actionsWithAllTurns.load() < numActions)
+        std::this_thread::yield();
+    stopAudio = true;
 
     audio.join();
-    automation.join();
-    learn.join();
-    programs.join();
+    for (auto& t : lanes)
+        t.join();
 
-    EXPECT_EQ (blocks.load(), 1500);
+    for (int a = 0; a < numActions; ++a)
+        EXPECT_GE (turns[a].load(), minTurns) << actions[a].name;
+    EXPECT_GE (blocksStarted.load(), (long) minTurns);
+
+    // whatever arrived in whatever order, the processor holds usable values and processes sound
+    for (int k = 0; k < Processor::numParameters; ++k)
+    {
+        const float v = p->getParameters()[k]->getValue();
+        EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << k;
+        EXPECT_TRUE (std::isfinite (p->getStoredValue (k))) << k;
+    }
+    auto signal = makeSignal (2, 2048);
+    processInBlocks (*p, signal, 256);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < signal.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (signal.getSample (ch, i)));
 }

@@ -3,32 +3,24 @@
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/Vst3Factory.h"
 
+#include "ProductIdentity.h"
+#include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
-#include "tests/processor/state_TestLayout.h"
 
 #include <iostream>
 
 namespace
 {
-// the identity a host must see
+// (HostChecks::parameters is the check of that name)
+constexpr const auto& parameterTable = ParameterTable::parameters;
+
+// The identity a host must see, written out: hosts find saved sessions by these. (The version
+// changes with every release, so it comes from VERSION.)
 const juce::String productName = "Sonovra QT2914";
 const juce::String vendor = "Velmor";
-const juce::String version = "1.2.1";
+const juce::String version = ProductIdentity::version;
 constexpr int vst2UniqueId = 0x56717434; // 'Vqt4'
 constexpr int numPrograms = 12;
-
-struct ParamRow
-{
-    const char* name;
-    float defaultValue;
-};
-
-// the plug-in's own parameters in index order, with their normalised defaults
-const ParamRow parameterTable[] = {
-    { "onBypass", 1.0f }, { "filterType", 0.0f }, { "sweepDownOn", 0.0f }, { "linkOn", 0.0f },
-    { "pedalPos", 0.0f }, { "range", 0.5f },      { "q", 0.5f },           { "envAmount", 0.0f },
-    { "envAttack", 0.2f }, { "envRelease", 0.5f }, { "level", 0.5f },
-};
 
 bool loadOrFail (Checker& c, HostedPlugin& plugin)
 {
@@ -56,7 +48,7 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
 juce::Array<float> parameterValues (juce::AudioPluginInstance& p)
 {
     juce::Array<float> values;
-    for (int i = 0; i < (int) std::size (parameterTable); ++i)
+    for (int i = 0; i < ParameterTable::count; ++i)
         values.add (p.getParameters()[i]->getValue());
     return values;
 }
@@ -130,7 +122,7 @@ bool parameters (HostedPlugin::Format format, const juce::File& file)
     const auto& params = p.getParameters();
 
     // VST3 adds its own "Bypass" (and program) parameters after the plug-in's eleven
-    const int expected = (int) std::size (parameterTable);
+    const int expected = ParameterTable::count;
     if (format == HostedPlugin::Format::vst2)
         c.expect (params.size() == expected, "count " + juce::String (params.size()));
     else
@@ -139,31 +131,33 @@ bool parameters (HostedPlugin::Format format, const juce::File& file)
 
     for (int i = 0; i < juce::jmin (expected, params.size()); ++i)
     {
-        const auto& row = parameterTable[i];
+        const auto& row = parameterTable[(size_t) i];
+        const auto defaultValue = ParameterTable::normalisedDefault (row);
         c.expect (params[i]->getName (100) == row.name, "name " + juce::String (i) + ": " + params[i]->getName (100));
-        c.expect (std::abs (params[i]->getValue() - row.defaultValue) < 1e-6f,
+        c.expect (std::abs (params[i]->getValue() - defaultValue) < 1e-6f,
                   juce::String (row.name) + " value " + juce::String (params[i]->getValue()));
         // VST2 carries no defaults
         if (format == HostedPlugin::Format::vst3)
-            c.expect (std::abs (params[i]->getDefaultValue() - row.defaultValue) < 1e-6f,
+            c.expect (std::abs (params[i]->getDefaultValue() - defaultValue) < 1e-6f,
                   juce::String (row.name) + " default " + juce::String (params[i]->getDefaultValue()));
     }
 
     if (params.size() >= expected)
     {
         // every filter type by its text, as a host's generic editor shows it
-        const char* types[] = { "CB", "AX", "VG", "MuLP", "MuBP", "MuHP" };
-        for (int t = 0; t < 6; ++t)
+        const auto& type = parameterTable[ParameterTable::filterType];
+        for (int t = 0; t < ParameterTable::numFilterTypes; ++t)
         {
-            plugin.setParameter ("filterType", (float) t / 5.0f);
+            plugin.setParameter (type.name, ParameterTable::choiceValue (t));
             plugin.process (1);
-            c.expect (params[1]->getCurrentValueAsText() == types[t],
-                      "filterType text " + params[1]->getCurrentValueAsText() + " for " + types[t]);
+            const auto text = params[ParameterTable::filterType]->getCurrentValueAsText();
+            c.expect (text == ParameterTable::filterTypes[(size_t) t],
+                      "filterType text " + text + " for " + ParameterTable::filterTypes[(size_t) t]);
         }
 
-        plugin.setParameter ("range", 0.8f);
+        plugin.setParameter (parameterTable[ParameterTable::range].name, 0.8f);
         plugin.process (1);
-        c.expect (std::abs (params[5]->getValue() - 0.8f) < 1e-5f, "range did not take 0.8");
+        c.expect (std::abs (params[ParameterTable::range]->getValue() - 0.8f) < 1e-5f, "range did not take 0.8");
     }
 
     return c.result();
@@ -254,13 +248,11 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     // Assignments arrive with the host's state (as after learning in an earlier session): the
     // footswitch on channel 1, controller 64, and the pedal on NRPN 7, channel 2, as a hardware
     // expression pedal sends it (99, 98, then data entry).
-    const auto layout = StateTest::makeLayout();
-    PatchXml::PatchState patch;
-    StateTest::fillInitial (patch, layout);
+    auto patch = PatchXml::initialState();
     patch.midiMappings[0] = PatchXml::validatedMapping (false, 1, 64);
     patch.midiMappings[1] = PatchXml::validatedMapping (true, 2, 7);
     juce::MemoryBlock stateBlock;
-    juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch, layout), stateBlock);
+    juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch), stateBlock);
     plugin.setPluginState (p, stateBlock);
     plugin.process (1);
     plugin.pumpMessages (30);
@@ -276,8 +268,8 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     plugin.pumpMessages (50);
     plugin.process (1);
     if (hostSeesValues)
-        c.expect (std::abs (p.getParameters()[4]->getValue() - 1.0f) < 1e-4f,
-                  "NRPN pedal did not move pedalPos: " + juce::String (p.getParameters()[4]->getValue()));
+        c.expect (std::abs (p.getParameters()[ParameterTable::pedalPos]->getValue() - 1.0f) < 1e-4f,
+                  "NRPN pedal did not move pedalPos: " + juce::String (p.getParameters()[ParameterTable::pedalPos]->getValue()));
 
     juce::MidiBuffer footswitchOff;
     footswitchOff.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 0);
@@ -287,7 +279,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     juce::AudioBuffer<float> input;
     auto dry = plugin.process (2, {}, &input);
     if (hostSeesValues)
-        c.expect (p.getParameters()[0]->getValue() < 0.5f, "controller 64 did not switch the effect off");
+        c.expect (p.getParameters()[ParameterTable::onBypass]->getValue() < 0.5f, "controller 64 did not switch the effect off");
     c.expect (maxDifference (dry, input) == 0.0f, "footswitch off by MIDI, but the output is not the input");
 
     return c.result();
@@ -301,9 +293,9 @@ bool state (HostedPlugin::Format format, const juce::File& file)
         return c.result();
 
     plugin.prepare (48000.0, 512, 2);
-    plugin.setParameter ("range", 0.8f);
-    plugin.setParameter ("filterType", 3.0f / 5.0f);
-    plugin.setParameter ("linkOn", 1.0f);
+    plugin.setParameter (parameterTable[ParameterTable::range].name, 0.8f);
+    plugin.setParameter (parameterTable[ParameterTable::filterType].name, ParameterTable::choiceValue (3));
+    plugin.setParameter (parameterTable[ParameterTable::linkOn].name, 1.0f);
     plugin.process (2);
     const auto saved = parameterValues (plugin.get());
 
@@ -322,7 +314,7 @@ bool state (HostedPlugin::Format format, const juce::File& file)
     const auto restored = parameterValues (*other);
     for (int i = 0; i < saved.size(); ++i)
         c.expect (std::abs (restored[i] - saved[i]) < 1e-4f,
-                  juce::String ("restored ") + parameterTable[i].name + " " + juce::String (restored[i])
+                  juce::String ("restored ") + parameterTable[(size_t) i].name + " " + juce::String (restored[i])
                       + " != " + juce::String (saved[i]));
 
     // garbage from the host changes nothing and does not crash
@@ -347,6 +339,18 @@ bool vst3ClassIds (const juce::File& bundle)
         return c.result();
 
     c.expect (info.vendor == vendor, "vendor " + info.vendor);
+
+    // The maker's web address and e-mail share the domain that the preset identifier carries
+    // reversed ("com.velmor.sonovraqt2914" -> velmor.com), so presets, hosts and the web agree.
+    const auto domain = juce::StringArray::fromTokens (ProductIdentity::productIdentifier, ".", "");
+    const auto makerDomain = domain[1] + "." + domain[0];
+    struct Address { const char* what; juce::String value, expected; };
+    const Address addresses[] = {
+        { "web address", info.url, "https://" + makerDomain },
+        { "e-mail", info.email, "support@" + makerDomain },
+    };
+    for (const auto& a : addresses)
+        c.expect (a.value == a.expected, juce::String (a.what) + " " + a.value + ", expected " + a.expected);
 
     // derived from the VST2 id so the VST3 build can replace the VST2 build: "VST" + 'T' (processor)
     // or 'E' (controller), the VST2 id 'Vqt4', then the first nine characters of the name in

@@ -3,33 +3,32 @@
 #include <iostream>
 
 #include "processor/BoundedXml.h"
-#include "tools/testhost/Checker.h"
+#include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
-#include "tests/processor/state_TestLayout.h"
+#include "processor/PresetFolder.h"
+#include "tools/testhost/Checker.h"
 
 namespace
 {
 using PatchXml::PatchState;
 
-const auto layout = StateTest::makeLayout();
+using PatchXml::initialState;
 
 // Every program and channel different, in the form the documents write, with preset paths in
 // sub-folders and with markup characters and non-ASCII text in them.
 PatchState distinctState()
 {
-    PatchState s;
-    StateTest::fillInitial (s, layout);
+    auto s = initialState();
     for (int p = 0; p < PatchXml::numPrograms; ++p)
     {
         s.presets[p].activeChannel = (p % 3 == 1) ? 1 : 0;
-        s.presets[p].presetPath[0] = "Funk/Sub/Slow Quack " + juce::String (p) + ".vqtp";
-        s.presets[p].presetPath[1] = juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp";
+        s.presets[p].presetPath[0].set ("Funk/Sub/Slow Quack " + juce::String (p) + ".vqtp");
+        s.presets[p].presetPath[1].set (juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp");
         for (int c = 0; c < PatchXml::numChannels; ++c)
             for (int k = 0; k < PatchXml::numValues; ++k)
             {
-                const auto& r = layout.params[(size_t) k];
                 const float v = std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f);
-                s.presets[p].channelValues[c][k] = *PatchXml::valueFromText (r, PatchXml::valueText (r, v));
+                s.presets[p].channelValues[c][k] = *PatchXml::valueFromText (k, PatchXml::valueText (k, v));
             }
     }
     s.currentPreset = 4;
@@ -48,7 +47,7 @@ juce::MemoryBlock blockOf (const juce::XmlElement& xml)
 juce::String expectedName (const PatchState& s, int p)
 {
     const auto& slot = s.presets[p];
-    return PatchXml::programNameFromPath (slot.presetPath[slot.activeChannel.load()]);
+    return PatchXml::programNameFromPath (slot.presetPath[slot.activeChannel.load()].get());
 }
 
 // The host's parameters show the active channel of program p.
@@ -59,7 +58,8 @@ void expectProgram (Checker& c, juce::AudioPluginInstance& plugin, const PatchSt
     for (int k = 0; k < PatchXml::numValues; ++k)
     {
         const float stored = slot.channelValues[slot.activeChannel.load()][k];
-        const float expected = layout.params[(size_t) k].maxValue == 0 ? (stored >= 0.5f ? 1.0f : 0.0f) : stored;
+        const bool toggle = ParameterTable::parameters[(size_t) k].kind == ParameterTable::Kind::toggle;
+        const float expected = toggle ? (stored >= 0.5f ? 1.0f : 0.0f) : stored;
         const float actual = plugin.getParameters()[k]->getValue();
         c.expect (std::abs (actual - expected) < 1.0e-4f,
                   "program " + juce::String (p) + " parameter " + juce::String (k) + ": " + juce::String (actual) + " != " + juce::String (expected));
@@ -147,7 +147,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     host.prepare (48000.0, 512, 2);
 
     const auto s = distinctState();
-    const auto written = blockOf (PatchXml::writeFullState (s, layout));
+    const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
     settle (host, host.get());
 
@@ -186,19 +186,15 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     {
         other->setCurrentProgram (p);
         settle (host, *other);
-        if (format == HostedPlugin::Format::vst2)
+        // what the host shows: every parameter read back through the format
+        expectProgram (c, *other, s, p);
+        if (format == HostedPlugin::Format::vst3)
         {
-            expectProgram (c, *other, s, p);
-        }
-        else
-        {
-            // JUCE's VST3 host does not refresh its parameter values from a program change the
-            // plug-in makes itself; ask the plug-in what it now holds
+            // and what the plug-in itself holds
             const auto now = pluginState (format, *other);
             auto xml = BoundedXml::parseBinary (now.getData(), (int) now.getSize());
-            PatchState held;
-            StateTest::fillInitial (held, layout);
-            c.expect (xml != nullptr && PatchXml::readFullState (*xml, layout, held) && held.currentPreset == p,
+            auto held = initialState();
+            c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, userPresetFolder()) && held.currentPreset == p,
                       "the plug-in did not switch to program " + juce::String (p));
             c.expect (other->getCurrentProgram() == p, "current program " + juce::String (other->getCurrentProgram()));
         }
@@ -232,7 +228,7 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     host.prepare (48000.0, 512, 2);
 
     const auto s = distinctState();
-    const auto written = blockOf (PatchXml::writeFullState (s, layout));
+    const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
     host.get().setCurrentProgram (2);
     settle (host, host.get());
@@ -251,13 +247,11 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     // read back what the second instance now holds
     const auto full = pluginState (format, *other);
     auto xml = BoundedXml::parseBinary (full.getData(), (int) full.getSize());
-    PatchState held;
-    StateTest::fillInitial (held, layout);
-    if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, layout, held), "state of the second instance"))
+    auto held = initialState();
+    if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, userPresetFolder()), "state of the second instance"))
         return c.result();
 
-    PatchState initial;
-    StateTest::fillInitial (initial, layout);
+    const auto initial = initialState();
     c.expect (held.currentPreset == 5, "current program " + juce::String (held.currentPreset));
     for (int p = 0; p < PatchXml::numPrograms; ++p)
     {
@@ -265,7 +259,7 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
         bool same = held.presets[p].activeChannel.load() == expected.activeChannel.load();
         for (int ch = 0; ch < PatchXml::numChannels; ++ch)
         {
-            same = same && held.presets[p].presetPath[ch] == expected.presetPath[ch];
+            same = same && held.presets[p].presetPath[ch].get() == expected.presetPath[ch].get();
             for (int k = 0; k < PatchXml::numValues; ++k)
                 same = same && held.presets[p].channelValues[ch][k].load() == expected.channelValues[ch][k].load();
         }

@@ -83,7 +83,11 @@ Vst3FactoryInfo readVst3Factory (const juce::File& bundle)
         {
             PFactoryInfo info {};
             if (factory->getFactoryInfo (&info) == kResultOk)
+            {
                 result.vendor = fixedString (info.vendor, sizeof (info.vendor));
+                result.url = fixedString (info.url, sizeof (info.url));
+                result.email = fixedString (info.email, sizeof (info.email));
+            }
 
             for (std::int32_t i = 0; i < factory->countClasses(); ++i)
             {

@@ -16,6 +16,8 @@ struct Vst3FactoryInfo
     bool loaded = false;
     juce::String error;
     juce::String vendor;
+    juce::String url;
+    juce::String email;
     juce::Array<Vst3ClassInfo> classes;
 };
 

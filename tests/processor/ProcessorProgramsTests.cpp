@@ -1,28 +1,19 @@
 // Programs, A/B channels, preset files and host state through the processor itself.
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "tests/processor/ProcessorTestSupport.h"
-#include "tests/processor/state_TestHelpers.h"
+#include "tests/processor/PatchStateSupport.h"
 
 using namespace ProcessorTest;
-using namespace StateTest;
+using namespace PatchStateTest;
 using Processor = SonovraQT2914AudioProcessor;
 
 namespace
 {
-    // Program names read the preset folder's location: never from the real home folder.
-    struct TemporaryHome
-    {
-        juce::TemporaryFile folder;
-        TemporaryHome()
-        {
-            folder.getFile().createDirectory();
-            setenv ("HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
-        }
-        ~TemporaryHome() { folder.getFile().deleteRecursively(); }
-    };
-    const TemporaryHome temporaryHome;
-
     juce::MemoryBlock stateOf (Processor& p)
     {
         juce::MemoryBlock block;
@@ -88,7 +79,7 @@ namespace
             EXPECT_EQ (a.presets[prog].activeChannel.load(), b.presets[prog].activeChannel.load()) << prog;
             for (int c = 0; c < 2; ++c)
             {
-                EXPECT_EQ (a.presets[prog].presetPath[c], b.presets[prog].presetPath[c]);
+                EXPECT_EQ (a.presets[prog].presetPath[c].get(), b.presets[prog].presetPath[c].get());
                 for (int k = 0; k < 11; ++k)
                     EXPECT_NEAR (a.presets[prog].channelValues[c][k].load(), b.presets[prog].channelValues[c][k].load(), 6.0e-6f);
             }
@@ -183,6 +174,82 @@ TEST (StatePrograms, ProgramChangeLoadsTheActiveChannelAndIgnoresBadIndexes)
     expectParametersShowActiveChannel (*p);
 }
 
+namespace
+{
+    // Whether a thread of this process sleeps in the kernel waiting on a lock (a futex). Read
+    // from /proc, so a test can know that another thread has reached a lock it cannot get.
+    bool isWaitingOnALock (long threadId)
+    {
+        const auto task = "/proc/self/task/" + std::to_string (threadId);
+        std::ifstream stat (task + "/stat"), syscallFile (task + "/syscall");
+        std::string statLine;
+        long number = -1;
+        if (! std::getline (stat, statLine) || ! (syscallFile >> number))
+            return false;
+        const auto afterName = statLine.rfind (')');
+        return afterName != std::string::npos && statLine.size() > afterName + 2
+               && statLine[afterName + 2] == 'S' && number == SYS_futex;
+    }
+}
+
+// A program change waits for the block that is running (the framework's callback lock). What that
+// block stores, from MIDI or from automation on the audio thread, belongs to the program that was
+// current when it started; the incoming program keeps its own values.
+TEST (StatePrograms, ProgramChangeWaitsForTheRunningBlock)
+{
+    struct Row
+    {
+        const char* name;
+        int parameter;
+        float value;
+        std::function<void (Processor&)> restOfTheBlock;
+    };
+    const Row rows[] = {
+        { "MIDI pedal", pedalPos, 1.0f, [] (Processor& p)
+          {
+              juce::MidiBuffer midi;
+              midi.addEvent (juce::MidiMessage::controllerEvent (3, 11, 127), 0);
+              juce::AudioBuffer<float> buffer (2, 64);
+              buffer.clear();
+              processBlock (p, buffer, midi);
+          } },
+        { "automation on the audio thread", range, 0.9f, [] (Processor& p) { p.setParameterNotifyingHost (range, 0.9f); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto p = makePrepared();
+        p->setMidiMapping (1, { false, 3, 11 });
+        const float incoming = p->presets[5].channelValues[0][row.parameter];
+
+        std::atomic<long> changingThread { 0 };
+        std::thread change;
+        {
+            const juce::ScopedLock blockRunning (p->getCallbackLock());
+            change = std::thread ([&] { changingThread = (long) syscall (SYS_gettid); p->setCurrentProgram (5); });
+
+            // the change has reached the lock the running block holds (a generous cap: a machine
+            // that never schedules the thread fails here rather than hanging)
+            bool waiting = false;
+            for (int tries = 0; tries < 200000 && ! waiting; ++tries)
+            {
+                waiting = changingThread != 0 && isWaitingOnALock (changingThread);
+                std::this_thread::yield();
+            }
+            ASSERT_TRUE (waiting);
+
+            row.restOfTheBlock (*p);
+        }
+        change.join();
+
+        EXPECT_EQ (p->getCurrentProgram(), 5);
+        EXPECT_FLOAT_EQ (p->presets[0].channelValues[0][row.parameter], row.value);
+        EXPECT_EQ (p->presets[5].channelValues[0][row.parameter], incoming);
+        EXPECT_NEAR (parameter (*p, row.parameter), incoming, 1.0e-6f);
+    }
+}
+
 TEST (StatePrograms, PresetPathsNamesAndChannelCopy)
 {
     Processor p;
@@ -190,7 +257,7 @@ TEST (StatePrograms, PresetPathsNamesAndChannelCopy)
     switchChannel (p, 1);
     p.setPresetPath ("Funk\\Slow Quack.vqtp");
     EXPECT_EQ (p.getPresetPath(), "Funk\\Slow Quack.vqtp");
-    EXPECT_EQ (p.presets[3].presetPath[0], "Init.vqtp");
+    EXPECT_EQ (p.presets[3].presetPath[0].get(), "Init.vqtp");
     EXPECT_EQ (p.getProgramName (3), "Slow Quack");
     p.setPresetPath ("Funk/Sub/Slow.Quack.vqtp");
     EXPECT_EQ (p.getProgramName (3), "Slow.Quack");
@@ -202,7 +269,7 @@ TEST (StatePrograms, PresetPathsNamesAndChannelCopy)
     for (int k = 0; k < 11; ++k)
         EXPECT_EQ (p.presets[3].channelValues[1][k].load(), p.presets[3].channelValues[0][k].load());
     EXPECT_EQ (p.presets[3].activeChannel.load(), 0);
-    EXPECT_EQ (p.presets[3].presetPath[1], "Funk/Sub/Slow.Quack.vqtp");
+    EXPECT_EQ (p.presets[3].presetPath[1].get(), "Funk/Sub/Slow.Quack.vqtp");
 
     p.setParameterNotifyingHost (range, 0.1f);
     p.copyChannel (0, 7);
@@ -250,7 +317,7 @@ TEST (StatePrograms, ProgramStateOverwritesOnlyTheCurrentProgram)
         EXPECT_EQ (target->presets[prog].activeChannel.load(), expected.activeChannel.load()) << prog;
         for (int c = 0; c < 2; ++c)
         {
-            EXPECT_EQ (target->presets[prog].presetPath[c], expected.presetPath[c]) << prog;
+            EXPECT_EQ (target->presets[prog].presetPath[c].get(), expected.presetPath[c].get()) << prog;
             for (int k = 0; k < 11; ++k)
                 EXPECT_NEAR (target->presets[prog].channelValues[c][k].load(), expected.channelValues[c][k].load(), 6.0e-6f);
         }
@@ -361,7 +428,7 @@ TEST (StatePrograms, HostileBlocksTable)
             expectParametersShowActiveChannel (*p);
             for (const auto& slot : p->presets)
                 for (const auto& path : slot.presetPath)
-                    EXPECT_FALSE (path.contains ("..") || path.startsWith ("/"));
+                    EXPECT_FALSE (path.get().contains ("..") || path.get().startsWith ("/") || path.get().startsWith ("~"));
         }
     }
 }

@@ -1,41 +1,10 @@
-// The "velmorPatch" format on its own: writers, readers, value texts and the bounded parser,
-// without a processor.
-#include "tests/processor/state_TestHelpers.h"
+// The "velmorPatch" format on its own: writers, readers and value texts, without a processor.
+#include "tests/processor/PatchStateSupport.h"
 
-using namespace StateTest;
-using PatchXml::PatchState;
+using namespace PatchStateTest;
 
 namespace
 {
-    const auto layout = makeLayout();
-
-    // Values as a reader gives them back, so a round trip must return them exactly.
-    float storedForm (int k, float v)
-    {
-        return *PatchXml::valueFromText (layout.params[(size_t) k], PatchXml::valueText (layout.params[(size_t) k], v));
-    }
-
-    // A table that differs everywhere: every program, both channels, odd paths.
-    void fillDistinct (PatchState& s)
-    {
-        fillInitial (s, layout);
-        const char* paths[] = { "Funk/Slow Quack.vqtp", "A & B <wah> \"quoted\" 'single'.vqtp",
-                                "Größe/Überwah – ÄÖÜ.vqtp", "日本/ワウ.vqtp", "deep/er/still/x.vqtp", "Init.vqtp" };
-        for (int p = 0; p < PatchXml::numPrograms; ++p)
-        {
-            s.presets[p].activeChannel = (p % 3 == 1) ? 1 : 0;
-            for (int c = 0; c < PatchXml::numChannels; ++c)
-            {
-                s.presets[p].presetPath[c] = juce::String (juce::CharPointer_UTF8 (paths[(p + c) % 6])) + juce::String (p * 2 + c);
-                for (int k = 0; k < PatchXml::numValues; ++k)
-                    s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0137f * (float) (p * 31 + c * 7 + k * 3), 1.0f));
-            }
-        }
-        s.currentPreset = 7;
-        s.midiMappings[0] = PatchXml::validatedMapping (true, 3, 1000);
-        s.midiMappings[1] = PatchXml::validatedMapping (false, 16, 127);
-    }
-
     PresetSlot& current (PatchState& s) { return s.presets[s.currentPreset]; }
 }
 
@@ -43,17 +12,17 @@ TEST (StatePatchXml, FullStateRoundTripRestoresEverythingAndRewritesByteIdentica
 {
     PatchState first;
     fillDistinct (first);
-    auto block = toBlock (PatchXml::writeFullState (first, layout));
+    auto block = toBlock (PatchXml::writeFullState (first));
 
     auto xml = BoundedXml::parseBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     PatchState second;
-    fillInitial (second, layout);
-    ASSERT_TRUE (PatchXml::readFullState (*xml, layout, second));
+    fillInitial (second);
+    ASSERT_TRUE (PatchXml::readFullState (*xml, second, presetFolder()));
 
     EXPECT_TRUE (sameState (first, second));
-    EXPECT_EQ (second.presets[3].presetPath[0], juce::String (juce::CharPointer_UTF8 ("日本/ワウ.vqtp6")));
-    EXPECT_EQ (toBlock (PatchXml::writeFullState (second, layout)), block);
+    EXPECT_EQ (second.presets[3].presetPath[0].get(), juce::String (juce::CharPointer_UTF8 ("日本/ワウ.vqtp6")));
+    EXPECT_EQ (toBlock (PatchXml::writeFullState (second)), block);
 }
 
 TEST (StatePatchXml, ProgramStateTakenAtOneProgramOverwritesOnlyTheCurrentOne)
@@ -61,14 +30,14 @@ TEST (StatePatchXml, ProgramStateTakenAtOneProgramOverwritesOnlyTheCurrentOne)
     PatchState source;
     fillDistinct (source);
     source.currentPreset = 2;
-    auto xml = reparse (PatchXml::writeProgramState (source, layout));
+    auto xml = reparse (PatchXml::writeProgramState (source));
     ASSERT_NE (xml, nullptr);
 
     PatchState target;
-    fillInitial (target, layout);
+    fillInitial (target);
     target.currentPreset = 5;
     const PatchState before = target;
-    ASSERT_TRUE (PatchXml::readProgramState (*xml, layout, target));
+    ASSERT_TRUE (PatchXml::readProgramState (*xml, target, presetFolder()));
 
     EXPECT_EQ (target.currentPreset, 5);
     for (int p = 0; p < PatchXml::numPrograms; ++p)
@@ -77,7 +46,7 @@ TEST (StatePatchXml, ProgramStateTakenAtOneProgramOverwritesOnlyTheCurrentOne)
         EXPECT_EQ (target.presets[p].activeChannel.load(), expected.activeChannel.load()) << p;
         for (int c = 0; c < PatchXml::numChannels; ++c)
         {
-            EXPECT_EQ (target.presets[p].presetPath[c], expected.presetPath[c]);
+            EXPECT_EQ (target.presets[p].presetPath[c].get(), expected.presetPath[c].get());
             for (int k = 0; k < PatchXml::numValues; ++k)
                 EXPECT_EQ (target.presets[p].channelValues[c][k].load(), expected.channelValues[c][k].load());
         }
@@ -90,12 +59,12 @@ TEST (StatePatchXml, ProgramStateTakenAtOneProgramOverwritesOnlyTheCurrentOne)
 TEST (StatePatchXml, WritersKeepTheElementAndAttributeOrderOfTheFormat)
 {
     PatchState s;
-    fillInitial (s, layout);
+    fillInitial (s);
     s.currentPreset = 4;
     s.presets[4].activeChannel = 1;
     s.presets[4].channelValues[1][5] = 0.25f;
 
-    const auto preset = PatchXml::writePresetFile (s, layout).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto preset = PatchXml::writePresetFile (s).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_TRUE (preset.startsWith ("<velmorPatch version=\"1.0\"><DeviceName>Sonovra QT2914</DeviceName>"
                                     "<Properties deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\" presetVersion=\"1.0\">"
                                     "<Value property=\"Sqt4_000000\" type=\"boolean\">true</Value>"
@@ -104,7 +73,7 @@ TEST (StatePatchXml, WritersKeepTheElementAndAttributeOrderOfTheFormat)
     EXPECT_TRUE (preset.endsWith ("<Value property=\"Sqt4_000500\" type=\"number\">0.50000</Value></Properties></velmorPatch>"));
     EXPECT_FALSE (preset.contains ("MidiProperties"));
 
-    const auto full = PatchXml::writeFullState (s, layout).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto full = PatchXml::writeFullState (s).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_TRUE (full.contains ("presetVersion=\"1.0\" activePreset=\"4\"><Preset preset=\"0\" activeChannel=\"0\">"
                                 "<Channel channel=\"0\" presetPath=\"Init.vqtp\"><Value property=\"Sqt4_000000\"")) << full;
     EXPECT_TRUE (full.contains ("<Preset preset=\"4\" activeChannel=\"1\">"));
@@ -113,7 +82,7 @@ TEST (StatePatchXml, WritersKeepTheElementAndAttributeOrderOfTheFormat)
                                 "<MidiCC property=\"Sqt4_000100\" useRPNNRPN=\"false\" midiChannel=\"0\" midiNumber=\"128\"/>"
                                 "</MidiProperties></velmorPatch>")) << full;
 
-    const auto program = PatchXml::writeProgramState (s, layout).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto program = PatchXml::writeProgramState (s).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_TRUE (program.contains ("presetVersion=\"1.0\" activeChannel=\"1\"><Channel channel=\"0\" presetPath=\"Init.vqtp\">"));
     EXPECT_TRUE (program.contains ("<Channel channel=\"1\""));
     EXPECT_FALSE (program.contains ("<Preset"));
@@ -129,12 +98,12 @@ TEST (StatePatchXml, ValueTextTable)
         { 5, 0.0f, "0.00000" }, { 5, 1.0e-7f, "0.00000" }, { 5, -0.0f, "0.00000" }, { 5, 0.99999f, "0.99999" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (PatchXml::valueText (layout.params[(size_t) c.param], c.stored), c.text) << c.param << " " << c.stored;
+        EXPECT_EQ (PatchXml::valueText (c.param, c.stored), c.text) << c.param << " " << c.stored;
 
     // the decimal point does not follow the locale
     if (std::setlocale (LC_ALL, "de_DE.UTF-8") != nullptr)
     {
-        EXPECT_EQ (PatchXml::valueText (layout.params[5], 0.25f), "0.25000");
+        EXPECT_EQ (PatchXml::valueText (5, 0.25f), "0.25000");
         std::setlocale (LC_ALL, "C");
     }
 }
@@ -155,7 +124,7 @@ TEST (StatePatchXml, ValueReadingTable)
     };
     for (const auto& c : cases)
     {
-        auto v = PatchXml::valueFromText (layout.params[(size_t) c.param], c.text);
+        auto v = PatchXml::valueFromText (c.param, c.text);
         EXPECT_EQ (! v.has_value(), c.ignored) << c.text;
         if (v)
         {
@@ -199,23 +168,50 @@ TEST (StatePatchXml, ProgramNamesAndPresetPaths)
     for (const auto& c : names)
         EXPECT_EQ (PatchXml::programNameFromPath (c.path), c.name) << c.path;
 
-    struct PathCase { const char* text; const char* stored; };
+    // A path is kept when it resolves inside the preset folder, written with "/" or "\\"; any other
+    // keeps only its file name, so that a later save cannot be steered outside the folder.
+    const char withNul[] = "Funk/Wah\0/../../../.bashrc";
+    struct PathCase { const char* name; juce::String text; const char* stored; };
     const PathCase paths[] = {
-        { "Funk/Slow Quack.vqtp", "Funk/Slow Quack.vqtp" }, { "Funk\\Slow Quack.vqtp", "Funk\\Slow Quack.vqtp" },
-        { "Init.vqtp", "Init.vqtp" }, { "", "" }, { "../../../.bashrc", ".bashrc" }, { "a/../../b.vqtp", "b.vqtp" },
-        { "/etc/passwd", "passwd" }, { "\\\\server\\share\\x.vqtp", "x.vqtp" }, { "C:\\Windows\\win.ini", "win.ini" },
-        { "C:evil.vqtp", "evil.vqtp" }, { "..", "" }, { "/", "" },
+        { "plain", "Funk/Slow Quack.vqtp", "Funk/Slow Quack.vqtp" },
+        { "written on Windows", "Funk\\Slow Quack.vqtp", "Funk\\Slow Quack.vqtp" },
+        { "file name", "Init.vqtp", "Init.vqtp" },
+        { "empty", "", "" },
+        { "climbing out", "../../../.bashrc", ".bashrc" },
+        { "climbing out from inside", "a/../../b.vqtp", "b.vqtp" },
+        { "climbing out after a sub-folder", "a/../../x", "x" },
+        { "climbing out after a dot", "./../x", "x" },
+        { "climbing out with backslashes", "Funk\\..\\..\\evil.vqtp", "evil.vqtp" },
+        { "climbing out, mixed separators", "Funk/..\\../evil.vqtp", "evil.vqtp" },
+        { "staying inside", "Funk/../Wah.vqtp", "Funk/../Wah.vqtp" },
+        { "home folder", "~/.bashrc", ".bashrc" },
+        { "another user's home", "~root/x", "x" },
+        { "home folder alone", "~", "" },
+        { "a tilde inside is a name", "Funk/~root.vqtp", "Funk/~root.vqtp" },
+        { "embedded NUL", juce::String::fromUTF8 (withNul, (int) sizeof (withNul) - 1), "Funk/Wah" },
+        { "absolute", "/etc/passwd", "passwd" },
+        { "network share", "\\\\server\\share\\x.vqtp", "x.vqtp" },
+        { "drive", "C:\\Windows\\win.ini", "win.ini" },
+        { "drive-relative", "C:evil.vqtp", "evil.vqtp" },
+        { "parent", "..", "" },
+        { "root", "/", "" },
     };
     for (const auto& c : paths)
-        EXPECT_EQ (PatchXml::containedPresetPath (c.text), c.stored) << c.text;
+    {
+        const auto stored = PatchXml::containedPresetPath (c.text, presetFolder());
+        EXPECT_EQ (stored, c.stored) << c.name;
+        // what is stored is inside the folder and stays as it is when read again
+        EXPECT_TRUE (stored.isEmpty() || presetFolder().getChildFile (stored.replaceCharacter ('\\', '/')).isAChildOf (presetFolder())) << c.name;
+        EXPECT_EQ (PatchXml::containedPresetPath (stored, presetFolder()), stored) << c.name;
+    }
 }
 
 TEST (StatePatchXml, PresetFileStatusTable)
 {
     PatchState s;
-    fillInitial (s, layout);
+    fillInitial (s);
     current (s).channelValues[0][5] = 0.75f;
-    const auto saved = PatchXml::writePresetFile (s, layout).toString();
+    const auto saved = PatchXml::writePresetFile (s).toString();
 
     auto withVersion = [&] (const char* version)
     {
@@ -242,7 +238,7 @@ TEST (StatePatchXml, PresetFileStatusTable)
     {
         auto xml = BoundedXml::parse (c.text);
         ASSERT_NE (xml, nullptr) << c.name;
-        auto read = PatchXml::readPresetFile (xml.get(), layout);
+        auto read = PatchXml::readPresetFile (xml.get());
         EXPECT_EQ (read.status, c.status) << c.name;
 
         const bool applies = c.status == 1 || c.status == 4;
@@ -255,7 +251,7 @@ TEST (StatePatchXml, PresetFileStatusTable)
             }
         }
     }
-    EXPECT_EQ (PatchXml::readPresetFile (nullptr, layout).status, 0);
+    EXPECT_EQ (PatchXml::readPresetFile (nullptr).status, 0);
 }
 
 TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
@@ -267,7 +263,7 @@ TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
                                   "<Value property=\"Sqt4_000400\">nan</Value><Other property=\"Sqt4_000410\">0.7</Other>"
                                   "</Properties></velmorPatch>");
     ASSERT_NE (xml, nullptr);
-    auto read = PatchXml::readPresetFile (xml.get(), layout);
+    auto read = PatchXml::readPresetFile (xml.get());
     ASSERT_EQ (read.status, 1);
     EXPECT_EQ (read.values[5], 0.3f);   // the last of two wins
     EXPECT_FALSE (read.values[6]);      // identifiers compare case-sensitively
@@ -281,33 +277,33 @@ TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
 TEST (StatePatchXml, IsModifiedThresholds)
 {
     PatchState s;
-    fillInitial (s, layout);
+    fillInitial (s);
     current (s).channelValues[0][5] = 0.5f;
     current (s).channelValues[0][1] = 3.0f / 5.000001f;
     current (s).channelValues[0][2] = 0.3f; // a switch between 0 and 0.5 is off, and is saved so
-    auto saved = reparse (PatchXml::writePresetFile (s, layout));
+    auto saved = reparse (PatchXml::writePresetFile (s));
     ASSERT_NE (saved, nullptr);
 
-    EXPECT_FALSE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_FALSE (PatchXml::isModified (saved.get(), s));
 
     current (s).channelValues[0][5] = 0.5f + 2.0e-5f;
-    EXPECT_TRUE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_TRUE (PatchXml::isModified (saved.get(), s));
     current (s).channelValues[0][5] = 0.5f + 5.0e-6f;
-    EXPECT_FALSE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_FALSE (PatchXml::isModified (saved.get(), s));
     current (s).channelValues[0][5] = 0.5f;
 
     current (s).channelValues[0][2] = 0.6f;
-    EXPECT_TRUE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_TRUE (PatchXml::isModified (saved.get(), s));
     current (s).channelValues[0][2] = 0.0f;
-    EXPECT_FALSE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_FALSE (PatchXml::isModified (saved.get(), s));
 
     // only the active channel counts
     current (s).channelValues[1][5] = 0.9f;
-    EXPECT_FALSE (PatchXml::isModified (saved.get(), layout, s));
+    EXPECT_FALSE (PatchXml::isModified (saved.get(), s));
 
-    auto full = reparse (PatchXml::writeFullState (s, layout));
-    EXPECT_FALSE (PatchXml::isModified (full.get(), layout, s));
-    EXPECT_FALSE (PatchXml::isModified (nullptr, layout, s));
+    auto full = reparse (PatchXml::writeFullState (s));
+    EXPECT_FALSE (PatchXml::isModified (full.get(), s));
+    EXPECT_FALSE (PatchXml::isModified (nullptr, s));
 }
 
 TEST (StatePatchXml, FullStateSelectionTable)
@@ -315,7 +311,7 @@ TEST (StatePatchXml, FullStateSelectionTable)
     PatchState source;
     fillDistinct (source);
     source.presets[3].activeChannel = 1;
-    const auto text = PatchXml::writeFullState (source, layout).toString();
+    const auto text = PatchXml::writeFullState (source).toString();
     const auto withActive = [&] (const char* attribute) { return text.replace ("activePreset=\"7\"", attribute); };
 
     struct Case { const char* name; juce::String text; int program, channel; };
@@ -331,8 +327,8 @@ TEST (StatePatchXml, FullStateSelectionTable)
         auto xml = BoundedXml::parse (c.text);
         ASSERT_NE (xml, nullptr) << c.name;
         PatchState s;
-        fillInitial (s, layout);
-        ASSERT_TRUE (PatchXml::readFullState (*xml, layout, s));
+        fillInitial (s);
+        ASSERT_TRUE (PatchXml::readFullState (*xml, s, presetFolder()));
         EXPECT_EQ (s.currentPreset, c.program) << c.name;
         EXPECT_EQ (s.presets[c.program].activeChannel.load(), c.channel) << c.name;
         expectSane (s);
@@ -348,7 +344,7 @@ TEST (StatePatchXml, FullStateEdgeDocuments)
     {   // no "Properties": the table stays, program 0 becomes current with channel A
         auto xml = BoundedXml::parse ("<velmorPatch version=\"1.0\"><DeviceName>x</DeviceName></velmorPatch>");
         PatchState s = before;
-        ASSERT_TRUE (PatchXml::readFullState (*xml, layout, s));
+        ASSERT_TRUE (PatchXml::readFullState (*xml, s, presetFolder()));
         EXPECT_EQ (s.currentPreset, 0);
         EXPECT_EQ (s.presets[0].activeChannel.load(), 0);
         s.presets[0].activeChannel = 1;
@@ -358,38 +354,28 @@ TEST (StatePatchXml, FullStateEdgeDocuments)
     {   // another root: rejected, nothing changes
         auto xml = BoundedXml::parse ("<otherPatch><Properties/></otherPatch>");
         PatchState s = before;
-        EXPECT_FALSE (PatchXml::readFullState (*xml, layout, s));
-        EXPECT_FALSE (PatchXml::readProgramState (*xml, layout, s));
+        EXPECT_FALSE (PatchXml::readFullState (*xml, s, presetFolder()));
+        EXPECT_FALSE (PatchXml::readProgramState (*xml, s, presetFolder()));
         EXPECT_TRUE (sameState (s, before));
     }
     {   // a preset file read as a full state: its values count as programs
         PatchState p;
-        fillInitial (p, layout);
-        auto xml = reparse (PatchXml::writePresetFile (p, layout));
+        fillInitial (p);
+        auto xml = reparse (PatchXml::writePresetFile (p));
         PatchState s = before;
-        ASSERT_TRUE (PatchXml::readFullState (*xml, layout, s));
+        ASSERT_TRUE (PatchXml::readFullState (*xml, s, presetFolder()));
         for (int i = 0; i < 11; ++i)
         {
             EXPECT_EQ (s.presets[i].activeChannel.load(), 0);
-            EXPECT_EQ (s.presets[i].presetPath[0], "");
+            EXPECT_EQ (s.presets[i].presetPath[0].get(), "");
         }
-        EXPECT_EQ (s.presets[11].presetPath[0], before.presets[11].presetPath[0]);
+        EXPECT_EQ (s.presets[11].presetPath[0].get(), before.presets[11].presetPath[0].get());
         EXPECT_EQ (s.currentPreset, 0);
     }
 }
 
 namespace
 {
-    juce::String repeated (const juce::String& s, int n)
-    {
-        const auto piece = s.toStdString();
-        std::string out;
-        out.reserve (piece.size() * (size_t) n);
-        for (int i = 0; i < n; ++i)
-            out += piece;
-        return juce::String::fromUTF8 (out.data(), (int) out.size());
-    }
-
     const juce::String head = "<velmorPatch><Properties a=\"x\" b=\"\" c=\"\" activePreset=\"0\">";
     const juce::String tail = "</Properties></velmorPatch>";
 
@@ -451,28 +437,28 @@ TEST (StatePatchXml, HostileDocumentsTable)
 
         PatchState full;
         fillDistinct (full);
-        EXPECT_TRUE (PatchXml::readFullState (*xml, layout, full));
+        EXPECT_TRUE (PatchXml::readFullState (*xml, full, presetFolder()));
         expectSane (full);
 
         PatchState program;
         fillDistinct (program);
-        EXPECT_TRUE (PatchXml::readProgramState (*xml, layout, program));
+        EXPECT_TRUE (PatchXml::readProgramState (*xml, program, presetFolder()));
         expectSane (program);
 
-        auto preset = PatchXml::readPresetFile (xml.get(), layout);
+        auto preset = PatchXml::readPresetFile (xml.get());
         for (auto& v : preset.values)
             if (v)
             {
                 EXPECT_TRUE (std::isfinite (*v) && *v >= 0.0f && *v <= 1.0f);
             }
-        PatchXml::isModified (xml.get(), layout, full);
+        PatchXml::isModified (xml.get(), full);
 
         // what was read writes and reads back unchanged
-        auto again = reparse (PatchXml::writeFullState (full, layout));
+        auto again = reparse (PatchXml::writeFullState (full));
         ASSERT_NE (again, nullptr);
         PatchState reread;
-        fillInitial (reread, layout);
-        PatchXml::readFullState (*again, layout, reread);
+        fillInitial (reread);
+        PatchXml::readFullState (*again, reread, presetFolder());
         EXPECT_TRUE (sameState (full, reread));
     }
 }
@@ -480,12 +466,12 @@ TEST (StatePatchXml, HostileDocumentsTable)
 TEST (StatePatchXml, HostileValuesKeepOrClampWhatIsStored)
 {
     PatchState s;
-    fillInitial (s, layout);
+    fillInitial (s);
     auto xml = BoundedXml::parse (head + program ("0", channel ("a",
                                       value ("Sqt4_000200", "nan") + value ("Sqt4_000300", "1e39") + value ("Sqt4_000400", "-2")
                                       + value ("Sqt4_000410", "5") + value ("Sqt4_000010", "17")))
                                   + tail);
-    ASSERT_TRUE (PatchXml::readFullState (*xml, layout, s));
+    ASSERT_TRUE (PatchXml::readFullState (*xml, s, presetFolder()));
     EXPECT_EQ (s.presets[0].channelValues[0][5].load(), 0.5f); // ignored: the initial value stays
     EXPECT_EQ (s.presets[0].channelValues[0][6].load(), 0.5f);
     EXPECT_EQ (s.presets[0].channelValues[0][7].load(), 0.0f);
@@ -497,138 +483,14 @@ TEST (StatePatchXml, HostileValuesKeepOrClampWhatIsStored)
                                    "<MidiCC property=\"Sqt4_000100\" useRPNNRPN=\"true\" midiChannel=\"2\" midiNumber=\"300\"/>"
                                    "</MidiProperties></velmorPatch>");
     s.midiMappings[0] = PatchXml::validatedMapping (false, 1, 7);
-    ASSERT_TRUE (PatchXml::readFullState (*midi, layout, s));
+    ASSERT_TRUE (PatchXml::readFullState (*midi, s, presetFolder()));
     EXPECT_EQ (s.midiMappings[0].midiChannel, 0);
     EXPECT_EQ (s.midiMappings[0].midiNumber, 128);
     EXPECT_TRUE (s.midiMappings[1].useRPNNRPN);
     EXPECT_EQ (s.midiMappings[1].midiNumber, 300);
 
     auto paths = BoundedXml::parse (head + program ("0", channel (repeated ("x", 5000), "") + channel ("../../x.vqtp", "")) + tail);
-    ASSERT_TRUE (PatchXml::readFullState (*paths, layout, s));
-    EXPECT_EQ (s.presets[0].presetPath[0], "a"); // too long to be a path: the stored one stays
-    EXPECT_EQ (s.presets[0].presetPath[1], "x.vqtp");
-}
-
-//==============================================================================
-TEST (StateBoundedXml, AcceptsWhatTheWritersAndEditorsProduce)
-{
-    PatchState s;
-    fillDistinct (s);
-    for (auto& xml : { PatchXml::writeFullState (s, layout), PatchXml::writeProgramState (s, layout), PatchXml::writePresetFile (s, layout) })
-    {
-        for (auto format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
-        {
-            const auto text = xml.toString (format);
-            auto parsed = BoundedXml::parse (text);
-            ASSERT_NE (parsed, nullptr);
-            EXPECT_TRUE (parsed->isEquivalentTo (&xml, false));
-        }
-    }
-
-    const char* handWritten[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved by hand -->\n<velmorPatch version='1.0'>\r\n"
-        "  <Properties deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\" presetVersion=\"1.0\">\n"
-        "    <!-- range --><Value property=\"Sqt4_000200\" type=\"number\"><![CDATA[0.3]]></Value>\n"
-        "    <Value property=\"Sqt4_000300\" type = \"number\" >0.&#x34;</Value>\n"
-        "  </Properties>\n</velmorPatch>\n",
-        "<velmorPatch/>",
-        "< velmorPatch a=\"&amp;&lt;&gt;&quot;&apos;&#233;\"><?pi x?></velmorPatch>",
-    };
-    for (auto* text : handWritten)
-    {
-        auto mine = BoundedXml::parse (juce::String::fromUTF8 (text));
-        auto theirs = juce::parseXML (juce::String::fromUTF8 (text));
-        ASSERT_NE (mine, nullptr) << text;
-        ASSERT_NE (theirs, nullptr) << text;
-        EXPECT_TRUE (mine->isEquivalentTo (theirs.get(), false)) << text;
-    }
-
-    auto handXml = BoundedXml::parse (juce::String::fromUTF8 (handWritten[0]));
-    auto read = PatchXml::readPresetFile (handXml.get(), layout);
-    EXPECT_EQ (read.status, 1);
-    EXPECT_EQ (read.values[5], 0.3f);
-    EXPECT_EQ (read.values[6], 0.4f);
-}
-
-TEST (StateBoundedXml, RejectsWhatCouldHurtTheHost)
-{
-    auto nested = [] (int depth) { return repeated ("<a>", depth) + repeated ("</a>", depth); };
-    EXPECT_NE (BoundedXml::parse (nested (BoundedXml::maxDepth)), nullptr);
-
-    struct Case { const char* name; juce::String text; };
-    const Case cases[] = {
-        { "nesting one too deep", nested (BoundedXml::maxDepth + 1) },
-        { "nesting a million deep", repeated ("<a>", 1000000) },
-        { "nesting through empty tag names", "<a>" + repeated ("< b>", 100) },
-        { "too many elements", "<a>" + repeated ("<b/>", BoundedXml::maxElements) + "</a>" },
-        { "document type", "<!DOCTYPE a [<!ENTITY e \"<b><b><b>\">]><a>&e;</a>" },
-        { "external entity", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>" },
-        { "named entity", "<a>&e;</a>" },
-        { "entity with markup", "<a>&<b><b>;</a>" },
-        { "entity without end", "<a>&amp</a>" },
-        { "character reference zero", "<a>&#0;</a>" },
-        { "character reference surrogate", "<a>&#xD800;</a>" },
-        { "character reference too big", "<a>&#x110000;</a>" },
-        { "character reference not a number", "<a>&#1a;</a>" },
-        { "unterminated comment", "<a><!-- </a>" },
-        { "unterminated element", "<a><b></b>" },
-        { "unterminated close tag", "<a></a" },
-        { "unterminated attribute", "<a b=\"x></a>" },
-        { "attribute without quotes", "<a b=x></a>" },
-        { "attribute without value", "<a b></a>" },
-        { "unterminated CDATA", "<a><![CDATA[x</a>" },
-        { "other markup", "<a><!ELEMENT b></a>" },
-        { "text after an instruction (the framework parser never returns)", "<a><?pi?>x</a>" },
-        { "text after an instruction and a comment", "<a> <?pi?><!-- c -->x</a>" },
-        { "no element", "just text" },
-        { "empty", "" },
-        { "too large", "<a>" + repeated ("x", BoundedXml::maxTextBytes) + "</a>" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (BoundedXml::parse (c.text), nullptr) << c.name;
-}
-
-TEST (StateBoundedXml, BinaryBlocksTable)
-{
-    PatchState s;
-    fillDistinct (s);
-    const auto good = toBlock (PatchXml::writeFullState (s, layout));
-    EXPECT_NE (BoundedXml::parseBinary (good.getData(), (int) good.getSize()), nullptr);
-
-    auto withHeader = [&] (juce::uint32 magic, juce::uint32 length)
-    {
-        auto b = good;
-        static_cast<juce::uint32*> (b.getData())[0] = juce::ByteOrder::swapIfBigEndian (magic);
-        static_cast<juce::uint32*> (b.getData())[1] = juce::ByteOrder::swapIfBigEndian (length);
-        return b;
-    };
-    auto truncated = good;
-    truncated.setSize (good.getSize() / 2);
-    juce::MemoryBlock random (4096);
-    juce::Random rng (42);
-    rng.fillBitsRandomly (random.getData(), random.getSize());
-    auto invalidUtf8 = blockOfText ("<velmorPatch a=\"xx\"/>");
-    static_cast<char*> (invalidUtf8.getData())[8 + 16] = (char) 0xff; // a byte that UTF-8 never holds
-    const auto textLength = (juce::uint32) good.getSize() - 9;
-
-    struct Case { const char* name; juce::MemoryBlock block; bool parses; };
-    const Case cases[] = {
-        { "empty", juce::MemoryBlock(), false },
-        { "header only", juce::MemoryBlock (good.getData(), 8), false },
-        { "nine bytes", juce::MemoryBlock (good.getData(), 9), false },
-        { "wrong magic", withHeader (0x21324357, textLength), false },
-        { "length zero", withHeader (0x21324356, 0), false },
-        { "length negative", withHeader (0x21324356, 0x80000000u), false },
-        { "length beyond the block", withHeader (0x21324356, 0x7fffffffu), true },
-        { "length cuts the text", withHeader (0x21324356, 100), false },
-        { "truncated", truncated, false },
-        { "random bytes", random, false },
-        { "invalid UTF-8", invalidUtf8, false },
-        { "text of another root", blockOfText ("<other/>"), true },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (BoundedXml::parseBinary (c.block.getData(), (int) c.block.getSize()) != nullptr, c.parses) << c.name;
-
-    EXPECT_EQ (BoundedXml::parseBinary (nullptr, 100), nullptr);
-    EXPECT_EQ (BoundedXml::parseBinary (good.getData(), -5), nullptr);
+    ASSERT_TRUE (PatchXml::readFullState (*paths, s, presetFolder()));
+    EXPECT_EQ (s.presets[0].presetPath[0].get(), "a"); // too long to be a path: the stored one stays
+    EXPECT_EQ (s.presets[0].presetPath[1].get(), "x.vqtp");
 }

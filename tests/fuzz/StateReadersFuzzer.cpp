@@ -7,11 +7,13 @@
 
 #include "processor/BoundedXml.h"
 #include "processor/PatchXml.h"
-#include "tests/processor/state_TestLayout.h"
 
 namespace
 {
     using PatchXml::PatchState;
+
+    // Paths are resolved against this folder; nothing here touches it.
+    const juce::File presetFolder ("/nonexistent/Documents/Velmor/Presets/SonovraQT2914");
 
     void require (bool condition)
     {
@@ -28,8 +30,10 @@ namespace
             require (a == 0 || a == 1);
             for (int c = 0; c < PatchXml::numChannels; ++c)
             {
-                require (slot.presetPath[c].length() <= PatchXml::maxPresetPathLength);
-                require (PatchXml::containedPresetPath (slot.presetPath[c]) == slot.presetPath[c]);
+                const auto path = slot.presetPath[c].get();
+                require (path.length() <= PatchXml::maxPresetPathLength);
+                require (! path.startsWithChar ('/') && ! path.startsWithChar ('\\') && ! path.startsWithChar ('~'));
+                require (PatchXml::containedPresetPath (path, presetFolder) == path);
                 for (int k = 0; k < PatchXml::numValues; ++k)
                 {
                     const float v = slot.channelValues[c][k];
@@ -52,56 +56,50 @@ namespace
     }
 
     // Reads a block written by our own writer: it must always be accepted.
-    void readBack (const juce::MemoryBlock& block, const PatchXml::Layout& layout, PatchState& into)
+    void readBack (const juce::MemoryBlock& block, PatchState& into)
     {
         auto xml = BoundedXml::parseBinary (block.getData(), (int) block.getSize());
         require (xml != nullptr);
-        require (PatchXml::readProgramState (*xml, layout, into));
+        require (PatchXml::readProgramState (*xml, into, presetFolder));
     }
 
-    void exercise (const juce::XmlElement& xml, const PatchXml::Layout& layout, const PatchState& initial)
+    void exercise (const juce::XmlElement& xml, const PatchState& initial)
     {
         PatchState full = initial;
-        const bool accepted = PatchXml::readFullState (xml, layout, full);
+        const bool accepted = PatchXml::readFullState (xml, full, presetFolder);
         requireSane (full);
 
         PatchState program = initial;
         program.currentPreset = 5;
-        PatchXml::readProgramState (xml, layout, program);
+        PatchXml::readProgramState (xml, program, presetFolder);
         requireSane (program);
 
-        const auto preset = PatchXml::readPresetFile (&xml, layout);
+        const auto preset = PatchXml::readPresetFile (&xml);
         for (const auto& v : preset.values)
             require (! v || (std::isfinite (*v) && *v >= 0.0f && *v <= 1.0f));
-        PatchXml::isModified (&xml, layout, full);
+        PatchXml::isModified (&xml, full);
 
         if (! accepted)
             return;
 
         // Writing settles values to five decimals, so what is read back writes the same bytes.
         // (The program state: the same writers as the full state at a twelfth of the cost.)
-        const auto written = toBlock (PatchXml::writeProgramState (full, layout));
+        const auto written = toBlock (PatchXml::writeProgramState (full));
         PatchState reread = initial;
         reread.currentPreset = full.currentPreset;
-        readBack (written, layout, reread);
+        readBack (written, reread);
         const auto& a = full.presets[full.currentPreset];
         const auto& b = reread.presets[full.currentPreset];
         require (a.activeChannel == b.activeChannel);
         for (int c = 0; c < PatchXml::numChannels; ++c)
-            require (a.presetPath[c] == b.presetPath[c]);
-        require (toBlock (PatchXml::writeProgramState (reread, layout)) == written);
+            require (a.presetPath[c].get() == b.presetPath[c].get());
+        require (toBlock (PatchXml::writeProgramState (reread)) == written);
     }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const auto layout = StateTest::makeLayout();
-    static const auto initial = []
-    {
-        PatchState s;
-        StateTest::fillInitial (s, layout);
-        return s;
-    }();
+    static const auto initial = PatchXml::initialState();
 
     if (size > (size_t) BoundedXml::maxTextBytes)
         return 0;
@@ -116,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     if (xml != nullptr)
-        exercise (*xml, layout, initial);
+        exercise (*xml, initial);
     return 0;
 }
