@@ -8,6 +8,10 @@ jobs=$(nproc)
 export HOME=$(mktemp -d /tmp/qt2914-home.XXXXXX)
 trap 'rm -rf "$HOME"' EXIT
 status=0
+# Every test runs with DISPLAY naming a display that does not exist (reserved by its lock file):
+# JUCE falls back to ":0" when DISPLAY is empty, which would attach headless tests to an Xvfb that
+# a GUI test running in parallel starts and stops. GUI tests set their own DISPLAY.
+ctest() { "$root/tools/without-display.sh" command ctest "$@"; }
 
 tree() { # name, cmake options...
     local dir="$root/$1"; shift
