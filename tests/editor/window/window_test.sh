@@ -355,6 +355,14 @@ check "  that menu goes too" test "$(cmd menu)" = none
 check "  the host goes on" value_is q 0.80000
 check "closing wrote the settings file" test -f "$HOME/Documents/Velmor/Settings/SonovraQT2914.setting"
 
+set_mark
+cmd open > /dev/null
+check "the window opens once more" wait_for 30 '^ready'
+click_on aboutShowButton_
+sleep 0.3
+check "closing the window with the about box open" test "$(cmd close)" = closed
+check "  the host goes on" value_is q 0.80000
+
 cmd quit > /dev/null
 wait "$host_pid"; status=$?; host_pid=""
 check "the host ends cleanly (status $status)" test $status -eq 0
