@@ -22,9 +22,13 @@ tree() { # name, cmake options...
 
 echo "== release tree"
 tree build -DCMAKE_BUILD_TYPE=Release
-# real-window tests depend on timing on a busy machine: one retry before a failure counts
-ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE fuzz \
-    --repeat until-pass:2 || status=1
+# unit, host and DAW tests: no retries, a flaky one fails
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE 'fuzz|gui|artwork' \
+    || status=1
+# the committed pictures are what tools/artgen draws
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L artwork || status=1
+# real windows under Xvfb depend on timing on a busy machine: one retry before a failure counts
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L gui --repeat until-pass:2 || status=1
 
 echo "== address + undefined-behaviour sanitizers, and a bounded fuzzing run (clang, libFuzzer)"
 tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
