@@ -1,9 +1,9 @@
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
 #include "ProductIdentity.h"
-#include "editor/EditorFolders.h"
-#include "processor/PresetFolder.h"
-#include "editor/PresetPaths.h"
+#include "kit/VelmorFolders.h"
+#include "kit/VelmorOverwriteComponent.h"
+#include "kit/VelmorPresetFiles.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 // The options menu behind the FILE button: save, save as, the preset folder, the user manual and
@@ -26,6 +26,20 @@ constexpr int menuItemHeight = 20;
 
 // the alert's error icon
 constexpr int errorIcon = 4;
+
+// The preset file that "Save Preset" may overwrite for a stored path: a *.vqtp file inside the
+// preset folder, or none for a path made elsewhere or leading out of the folder.
+juce::File savablePreset (const juce::File& folder, const juce::String& storedPath)
+{
+    // a drive letter names another disk on Windows, never a preset of this folder
+    if (storedPath.length() >= 2 && storedPath[1] == ':')
+        return {};
+
+    const auto file = VelmorPresetFiles::fileInside (folder, storedPath);
+    if (! file.has_value() || file->getFileExtension() != VelmorPresetFiles::extension)
+        return {};
+    return *file;
+}
 
 } // namespace
 
@@ -55,7 +69,7 @@ void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
 
 void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 {
-    const auto presetFolder = userPresetFolder();
+    const auto presetFolder = VelmorFolders::userPresetFolder();
 
     switch (itemId)
     {
@@ -63,12 +77,9 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
         {
             // only a preset file inside the preset folder is ever overwritten; any other stored
             // path (one made elsewhere, or leading out of the folder) is saved under a new name
-            const auto file = PresetPaths::savableFile (presetFolder, processorRef.getPresetPath());
+            const auto file = savablePreset (presetFolder, processorRef.getPresetPath());
             if (file.existsAsFile())
-            {
-                askOverwrite (file, "Are you sure you want to overwrite this preset?\n\n\""
-                                        + PresetPaths::relativeTo (presetFolder, file) + "\"");
-            }
+                askOverwrite (file, VelmorOverwriteComponent::questionFor (VelmorPresetFiles::relativePath (file, presetFolder)));
             else
             {
                 createPresetFolder();
@@ -90,7 +101,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
         case userManualItem:
         {
-            const auto manual = EditorFolders::userManual();
+            const auto manual = VelmorFolders::userManualFile();
             if (manual.existsAsFile())
                 opener.openFile (manual);
             else
@@ -109,7 +120,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
 void SonovraQT2914AudioProcessorEditor::createPresetFolder()
 {
-    const auto folder = userPresetFolder();
+    const auto folder = VelmorFolders::userPresetFolder();
     if (! folder.isDirectory())
         folder.createDirectory();
 }

@@ -2,12 +2,11 @@
 
 #include "ProductIdentity.h"
 #include "QT2914Pictures.h"
-#include "editor/EditorFolders.h"
-#include "processor/PresetFolder.h"
 #include "editor/EditorSettings.h"
 #include "editor/FactoryPresets.h"
 #include "editor/MidiLearnRequest.h"
 #include "kit/Velmor2StateButton.h"
+#include "kit/VelmorFolders.h"
 #include "kit/Velmor2StateKickButton.h"
 #include "kit/Velmor4StateButton3PDTMidiLearn.h"
 #include "kit/VelmorKnob.h"
@@ -74,7 +73,7 @@ SonovraQT2914AudioProcessorEditor::SonovraQT2914AudioProcessorEditor (SonovraQT2
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     v100Copied = false;
 
-    v100Copied = EditorSettings::readPresetsCopied (EditorFolders::settingsFile());
+    v100Copied = EditorSettings::readPresetsCopied (VelmorFolders::settingsFile());
     installDefaultPresets();
 
     backgroundImage = juce::ImageFileFormat::loadFrom (QT2914Pictures::background_png,
@@ -101,7 +100,7 @@ SonovraQT2914AudioProcessorEditor::~SonovraQT2914AudioProcessorEditor()
     for (auto c : destructionOrder)
         children[(size_t) c].reset();
 
-    EditorSettings::write (EditorFolders::settingsFile(), v100Copied);
+    EditorSettings::write (VelmorFolders::settingsFile(), v100Copied);
 
     stopTimer();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -128,9 +127,9 @@ void SonovraQT2914AudioProcessorEditor::resized()
 //==================================================================================================
 void SonovraQT2914AudioProcessorEditor::installDefaultPresets()
 {
-    v100Copied = FactoryPresets::install (v100Copied, { EditorFolders::currentFactorySet(),
-                                                        EditorFolders::fallbackFactorySet(),
-                                                        userPresetFolder() });
+    v100Copied = FactoryPresets::install (v100Copied, { VelmorFolders::factoryPresetFolder(),
+                                                        VelmorFolders::factoryPresetFallbackFolder(),
+                                                        VelmorFolders::userPresetFolder() });
 }
 
 void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSpec& row)

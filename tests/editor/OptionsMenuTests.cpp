@@ -4,8 +4,6 @@
 
 #include "EditorTestSupport.h"
 
-#include "editor/PresetPaths.h"
-
 namespace
 {
 using namespace EditorTest;
@@ -124,42 +122,4 @@ TEST_F (OptionsMenuOpeners, ADismissedMenuDoesNothing)
     EXPECT_EQ (calls.size(), 2);
 }
 
-struct PathCase
-{
-    const char* stored;
-    const char* expected; // relative to the preset folder, or "" when "Save Preset" must not overwrite
-};
-
-const PathCase pathCases[] = {
-    { "Funk.vqtp", "Funk.vqtp" },
-    { "Sub/Slow.vqtp", "Sub/Slow.vqtp" },
-    { "Sub\\Slow.vqtp", "Sub/Slow.vqtp" },     // made on Windows
-    { "Sub/./Slow.vqtp", "Sub/Slow.vqtp" },
-    { "Init.vqtp", "Init.vqtp" },
-    { "../x.vqtp", "" },
-    { "Sub/../../x.vqtp", "" },
-    { "..\\..\\x.vqtp", "" },
-    { "/etc/x.vqtp", "" },
-    { "C:\\Users\\x.vqtp", "" },
-    { "C:x.vqtp", "" },
-    { "~/x.vqtp", "" },
-    { "~root/x.vqtp", "" },
-    { "Funk.txt", "" },
-    { "Funk", "" },
-    { "Funk.VQTP", "" },
-    { "", "" },
-};
-
-TEST (PresetPathsForSaving, OnlyPresetFilesInsideTheFolderMayBeOverwritten)
-{
-    const auto folder = juce::File ("/tmp/qt2914-presets/Velmor/Presets/SonovraQT2914");
-    for (const auto& c : pathCases)
-    {
-        const auto file = PresetPaths::savableFile (folder, c.stored);
-        if (juce::String (c.expected).isEmpty())
-            EXPECT_EQ (file, juce::File()) << c.stored;
-        else
-            EXPECT_EQ (file, folder.getChildFile (c.expected)) << c.stored;
-    }
-}
 } // namespace

@@ -111,10 +111,13 @@ Reading read (const Widget& w, const juce::Image& windowPixels)
 
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area)
 {
+    // ink: a pixel clearly darker than the background picture at the same place (the field's own
+    // dark border is not ink)
+    const auto back = background();
     int left = area.getRight(), right = area.getX() - 1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (windowPixels.getPixelAt (x, y).getPerceivedBrightness() < 0.35f)
+            if (back.getPixelAt (x, y).getPerceivedBrightness() - windowPixels.getPixelAt (x, y).getPerceivedBrightness() > 0.3f)
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x);
@@ -122,9 +125,11 @@ int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area)
     return right < left ? 0 : right - left + 1;
 }
 
-juce::String nearestText (const juce::Image& windowPixels, const Widget& label, const juce::StringArray& candidates)
+juce::String nearestText (const juce::Image& windowPixels, const Widget& label, const juce::StringArray& candidates,
+                          juce::String& widths)
 {
     const auto shownWidth = inkWidth (windowPixels, label.bounds);
+    widths = "shown " + juce::String (shownWidth);
     juce::String best;
     int bestDistance = std::numeric_limits<int>::max();
 
@@ -140,7 +145,9 @@ juce::String nearestText (const juce::Image& windowPixels, const Widget& label, 
             g.setOrigin (label.bounds.getPosition());
             l.paintEntireComponent (g, false);
         }
-        const auto distance = std::abs (inkWidth (drawn, label.bounds) - shownWidth);
+        const auto width = inkWidth (drawn, label.bounds);
+        widths << ", " << text << " " << width;
+        const auto distance = std::abs (width - shownWidth);
         if (distance < bestDistance)
         {
             bestDistance = distance;

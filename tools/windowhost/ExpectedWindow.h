@@ -75,6 +75,7 @@ double difference (const juce::Image&, const juce::Image&);
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area);
 
 // The same label drawn by the framework over the background, for each candidate text; returns
-// the candidate whose ink width is nearest to what the screen shows.
-juce::String nearestText (const juce::Image& windowPixels, const Widget& label, const juce::StringArray& candidates);
+// the candidate whose ink width is nearest to what the screen shows (widths: the measures).
+juce::String nearestText (const juce::Image& windowPixels, const Widget& label, const juce::StringArray& candidates,
+                          juce::String& widths);
 } // namespace ExpectedWindow

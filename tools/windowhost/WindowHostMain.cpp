@@ -20,7 +20,8 @@
 //   cc CHANNEL NUMBER VALUE    a controller message in the next block
 //   program N                  the host selects program N
 //   frame NAME                 "S K DIFF": which strip and frame the control shows
-//   text A|B|...               which candidate text the preset name shows
+//   text A|B|...               which candidate text the preset name shows (and "ink ..." with the
+//                              widths measured on the screen and for each candidate)
 //   menu                       "X Y W H" of the plug-in's open popup menu, or "none"
 //   menuitem KIND N            centre of item N (options or learn menu) and "highlighted"/"plain"
 //   screenshot FILE W H        a PNG of the screen from the window's corner
@@ -333,8 +334,11 @@ private:
         if (command == "text")
         {
             const auto candidates = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (" ", false, false), "|", "");
-            return ExpectedWindow::nearestText (screen.capture (windowArea()), *ExpectedWindow::find ("presetMenu_"),
-                                                candidates);
+            juce::String widths;
+            const auto best = ExpectedWindow::nearestText (screen.capture (windowArea()), *ExpectedWindow::find ("presetMenu_"),
+                                                           candidates, widths);
+            log.write ("ink " + widths);
+            return best;
         }
 
         if (command == "menu")

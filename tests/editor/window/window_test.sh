@@ -6,7 +6,8 @@
 #
 # Every run gets a temporary HOME, an injected common data folder with a small factory set and a
 # manual, and a stub xdg-open first on PATH that logs its argument list.
-# Screenshots (OUTPUT_DIR/FORMAT_*.png): defaults, the options menu, the learn menu, the about box.
+# Screenshots (OUTPUT_DIR/FORMAT_*.png): defaults, the options menu, the learn menu, the about box,
+# a modified preset and the overwrite question. KEEP_WINDOW_LOG=FILE keeps the host's event log.
 set -uo pipefail
 
 host=$1
@@ -29,6 +30,7 @@ finish() {
         echo "---- host output"; cat "$work/host.out"
         echo "---- xdg-open calls"; cat "$work/xdg-open.log" 2> /dev/null
     fi
+    [ -n "${KEEP_WINDOW_LOG:-}" ] && cp "$log" "$KEEP_WINDOW_LOG"
     rm -rf "$work"
 }
 trap finish EXIT
@@ -47,7 +49,10 @@ mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$comm
 export QT2914_COMMON_DATA_DIR=$common
 manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
 printf '%%PDF-1.4 placeholder\n' > "$manual"
-printf '<velmorPatch/>\n' > "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Fixture.vqtp"
+# a small factory set: two of the committed presets under names of their own
+factory="$(cd "$(dirname "$0")/../../.." && pwd)/presets/factory"
+cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Fixture One.vqtp"
+cp "$factory/A-B Pairs/Lead Sweep (B).vqtp" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Fixture Two.vqtp"
 mkdir -p "$work/bin"
 cat > "$work/bin/xdg-open" << STUB
 #!/bin/sh
@@ -151,7 +156,8 @@ for row in "bypassButton_ 0 2" "sweepTypeButton_ 0 0" "linkOnButton_ 0 0" "pedal
     read -r name strip frame <<< "$row"
     check "  $name at its default frame" wait_frame "$name" "$strip $frame"
 done
-check "the factory set reached the user folder" test -d "$HOME/Documents/Velmor/Presets/SonovraQT2914"
+check "the factory set reached the user folder" test -f "$HOME/Documents/Velmor/Presets/SonovraQT2914/Fixture Two.vqtp"
+check "the preset name shows Init, marked: no such file" test "$(cmd text 'Init|Init*|Init**')" = "Init*"
 cmd screenshot "$out/${format}_defaults.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_defaults.png"
 
 # --- the click table: each control, its value read back through the host, its frame on screen
@@ -332,14 +338,41 @@ call"
 check "  each target is one argument" test "$(head -n 5 "$work/xdg-open.log")" = "$expected_calls"
 check "  the web page is an https address" grep -q '^arg https://' "$work/xdg-open.log"
 
+# --- presets: next loads the first preset clean; automation marks it modified exactly once
+set_mark
+click_on presetIncButton_
+check "next: the first preset loads" wait_for 10 '^param level '
+settle
+check "  its name shows without the mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One"
+cmd automate level 0.9 > /dev/null
+check "  automated level shows" wait_for 10 '^shown level '
+for _ in $(seq 100); do [ "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*" ] && break; sleep 0.05; done
+check "  the name gains one mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*"
+cmd automate level 0.1 > /dev/null
+check "  automated again" wait_for 10 '^shown level .* .*$'
+settle
+check "  still exactly one mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*"
+cmd screenshot "$out/${format}_preset_modified.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_preset_modified.png"
+
+# "Save Preset" on that preset asks before overwriting it; CANCEL leaves the file as it was
+preset_file="$HOME/Documents/Velmor/Presets/SonovraQT2914/Fixture One.vqtp"
+before=$(md5sum < "$preset_file")
+open_options_item 1
+sleep 0.5
+cmd screenshot "$out/${format}_overwrite_question.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_overwrite_question.png"
+xdotool mousemove $((40 + 179 + 66)) $((40 + 307 + 25)) click 1
+settle
+check "  CANCEL leaves the preset file as it was" test "$(md5sum < "$preset_file")" = "$before"
+
 # --- closing the window with a menu open
+kept=$(cmd get level)
 click_on fileButton_
 for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
 check "the options menu is open before closing" test "$(cmd menu)" != none
 check "closing the window with the menu open" test "$(cmd close)" = closed
 for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
 check "  the menu goes with the window" test "$(cmd menu)" = none
-check "  the host goes on (q still reads back)" value_is q 0.80000
+check "  the host goes on (level still reads back)" value_is level "$kept"
 
 set_mark
 cmd open > /dev/null
@@ -352,7 +385,7 @@ check "closing the window with the learn menu open" test "$(cmd close)" = closed
 xdotool mouseup 3
 for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
 check "  that menu goes too" test "$(cmd menu)" = none
-check "  the host goes on" value_is q 0.80000
+check "  the host goes on" value_is level "$kept"
 check "closing wrote the settings file" test -f "$HOME/Documents/Velmor/Settings/SonovraQT2914.setting"
 
 set_mark
@@ -361,7 +394,7 @@ check "the window opens once more" wait_for 30 '^ready'
 click_on aboutShowButton_
 sleep 0.3
 check "closing the window with the about box open" test "$(cmd close)" = closed
-check "  the host goes on" value_is q 0.80000
+check "  the host goes on" value_is level "$kept"
 
 cmd quit > /dev/null
 wait "$host_pid"; status=$?; host_pid=""
