@@ -7,7 +7,7 @@
 # Every run gets a temporary HOME, an injected common data folder with a small factory set and a
 # manual, and a stub xdg-open first on PATH that logs its argument list.
 # Screenshots (OUTPUT_DIR/FORMAT_*.png): defaults, the options menu, the learn menu, the about box,
-# a modified preset and the overwrite question. KEEP_WINDOW_LOG=FILE keeps the host's event log.
+# a loaded and a modified preset, the overwrite question. KEEP_WINDOW_LOG=FILE keeps the host's event log.
 set -uo pipefail
 
 host=$1
@@ -49,10 +49,10 @@ mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$comm
 export QT2914_COMMON_DATA_DIR=$common
 manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
 printf '%%PDF-1.4 placeholder\n' > "$manual"
-# a small factory set: two of the committed presets under names of their own
+# a small factory set: two of the committed presets
 factory="$(cd "$(dirname "$0")/../../.." && pwd)/presets/factory"
-cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Fixture One.vqtp"
-cp "$factory/A-B Pairs/Lead Sweep (B).vqtp" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Fixture Two.vqtp"
+cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$factory/A-B Pairs/Lead Sweep (B).vqtp" \
+    "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/"
 mkdir -p "$work/bin"
 cat > "$work/bin/xdg-open" << STUB
 #!/bin/sh
@@ -156,7 +156,7 @@ for row in "bypassButton_ 0 2" "sweepTypeButton_ 0 0" "linkOnButton_ 0 0" "pedal
     read -r name strip frame <<< "$row"
     check "  $name at its default frame" wait_frame "$name" "$strip $frame"
 done
-check "the factory set reached the user folder" test -f "$HOME/Documents/Velmor/Presets/SonovraQT2914/Fixture Two.vqtp"
+check "the factory set reached the user folder" test -f "$HOME/Documents/Velmor/Presets/SonovraQT2914/Rhythm Funk (A).vqtp"
 check "the preset name shows Init, marked: no such file" test "$(cmd text 'Init|Init*|Init**')" = "Init*"
 cmd screenshot "$out/${format}_defaults.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_defaults.png"
 
@@ -343,19 +343,20 @@ set_mark
 click_on presetIncButton_
 check "next: the first preset loads" wait_for 10 '^param level '
 settle
-check "  its name shows without the mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One"
+check "  its name shows without the mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)"
+cmd screenshot "$out/${format}_preset_loaded.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_preset_loaded.png"
 cmd automate level 0.9 > /dev/null
 check "  automated level shows" wait_for 10 '^shown level '
-for _ in $(seq 100); do [ "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*" ] && break; sleep 0.05; done
-check "  the name gains one mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*"
+for _ in $(seq 100); do [ "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*" ] && break; sleep 0.05; done
+check "  the name gains one mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*"
 cmd automate level 0.1 > /dev/null
 check "  automated again" wait_for 10 '^shown level .* .*$'
 settle
-check "  still exactly one mark" test "$(cmd text 'Fixture One|Fixture One*|Fixture One**')" = "Fixture One*"
+check "  still exactly one mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*"
 cmd screenshot "$out/${format}_preset_modified.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_preset_modified.png"
 
 # "Save Preset" on that preset asks before overwriting it; CANCEL leaves the file as it was
-preset_file="$HOME/Documents/Velmor/Presets/SonovraQT2914/Fixture One.vqtp"
+preset_file="$HOME/Documents/Velmor/Presets/SonovraQT2914/Lead Sweep (B).vqtp"
 before=$(md5sum < "$preset_file")
 open_options_item 1
 sleep 0.5
