@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the release tree (unit, plug-in binaries in our test host and in Ardour, real
-# windows under Xvfb), then the sanitizer trees, with a bounded fuzzing run in the address-sanitizer tree.
+# windows under Xvfb), the Windows tree (its binaries under wine), then the sanitizer trees, with a
+# bounded fuzzing run in the address-sanitizer tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -29,6 +30,10 @@ ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "
 ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L artwork || status=1
 # real windows under Xvfb depend on timing on a busy machine: one retry before a failure counts
 ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L gui --repeat until-pass:2 || status=1
+
+echo "== Windows: mingw-w64 cross build, its host checks under wine, compared with the release tree"
+QT2914_JOBS=$jobs "$root/tools/build-windows.sh" --tests
+ctest --no-tests=error --test-dir "$root/build-win" --output-on-failure --parallel "$jobs" -L wine || status=1
 
 echo "== address + undefined-behaviour sanitizers, and a bounded fuzzing run (clang, libFuzzer)"
 tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
