@@ -18,7 +18,8 @@ mkdir -p "$out"
 work=$(mktemp -d /tmp/qt2914-window.XXXXXX)
 log=$work/events.log
 host_pid=""
-failures=0
+# fail, pass, set_mark, since_mark, wait_for, centre_of: the checks every window test shares
+source "$(dirname "$0")/../../kit/window_checks.sh"
 
 finish() {
     if [ -n "$host_pid" ]; then
@@ -35,8 +36,6 @@ finish() {
 }
 trap finish EXIT
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 check() { # description, condition...
     local what=$1; shift
     if "$@"; then pass "$what"; else fail "$what"; fi
@@ -62,18 +61,6 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
 # --- talking to the host
-mark=0
-set_mark() { mark=$(wc -l < "$log" 2> /dev/null || echo 0); }
-since_mark() { tail -n +"$((mark + 1))" "$log" 2> /dev/null; }
-
-wait_for() { # seconds, pattern: a line after the mark
-    local deadline=$((SECONDS + $1))
-    while [ $SECONDS -le $deadline ]; do
-        since_mark | grep -qE "$2" && return 0
-        sleep 0.02
-    done
-    return 1
-}
 
 cmd() { # command -> the host's answer (callable in a subshell: the number is the file's line count)
     echo "$*" >> "$work/commands"
@@ -91,7 +78,6 @@ cmd() { # command -> the host's answer (callable in a subshell: the number is th
     return 1
 }
 
-centre_of() { awk -v n="$1" '$1 == "target" && $2 == n { print int($3 + $5 / 2), int($4 + $6 / 2) }' "$log"; }
 
 # until the control shows frame FRAME (of strip STRIP), or a generous cap
 wait_frame() { # name, "strip frame"
