@@ -1,7 +1,7 @@
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
 #include "ProductIdentity.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorOverwriteComponent.h"
 #include "kit/VelmorPresetFiles.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
@@ -69,7 +69,7 @@ void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
 
 void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 {
-    const auto presetFolder = VelmorFolders::userPresetFolder();
+    const auto presetFolder = ProductFolders::userPresetFolder();
 
     switch (itemId)
     {
@@ -101,7 +101,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
         case userManualItem:
         {
-            const auto manual = VelmorFolders::userManualFile();
+            const auto manual = ProductFolders::userManualFile();
             if (manual.existsAsFile())
                 opener.openFile (manual);
             else
@@ -120,7 +120,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
 void SonovraQT2914AudioProcessorEditor::createPresetFolder()
 {
-    const auto folder = VelmorFolders::userPresetFolder();
+    const auto folder = ProductFolders::userPresetFolder();
     if (! folder.isDirectory())
         folder.createDirectory();
 }

@@ -2,7 +2,7 @@
 
 #include "ProductIdentity.h"
 #include "kit/VelmorAlertComponent.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorOverwriteComponent.h"
 #include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
@@ -32,7 +32,7 @@ juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
 
 std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPresetBarChild (const EditorLayout::ChildSpec& row)
 {
-    const auto presetFolder = VelmorFolders::userPresetFolder();
+    const auto presetFolder = ProductFolders::userPresetFolder();
     auto* presetMenu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);
 
     switch (row.kind)

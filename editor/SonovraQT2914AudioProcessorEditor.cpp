@@ -6,7 +6,7 @@
 #include "editor/FactoryPresets.h"
 #include "editor/MidiLearnRequest.h"
 #include "kit/Velmor2StateButton.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/Velmor2StateKickButton.h"
 #include "kit/Velmor4StateButton3PDTMidiLearn.h"
 #include "kit/VelmorKnob.h"
@@ -73,7 +73,7 @@ SonovraQT2914AudioProcessorEditor::SonovraQT2914AudioProcessorEditor (SonovraQT2
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     v100Copied = false;
 
-    v100Copied = EditorSettings::readPresetsCopied (VelmorFolders::settingsFile());
+    v100Copied = EditorSettings::readPresetsCopied (ProductFolders::settingsFile());
     installDefaultPresets();
 
     backgroundImage = juce::ImageFileFormat::loadFrom (QT2914Pictures::background_png,
@@ -100,7 +100,7 @@ SonovraQT2914AudioProcessorEditor::~SonovraQT2914AudioProcessorEditor()
     for (auto c : destructionOrder)
         children[(size_t) c].reset();
 
-    EditorSettings::write (VelmorFolders::settingsFile(), v100Copied);
+    EditorSettings::write (ProductFolders::settingsFile(), v100Copied);
 
     stopTimer();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -127,9 +127,9 @@ void SonovraQT2914AudioProcessorEditor::resized()
 //==================================================================================================
 void SonovraQT2914AudioProcessorEditor::installDefaultPresets()
 {
-    v100Copied = FactoryPresets::install (v100Copied, { VelmorFolders::factoryPresetFolder(),
-                                                        VelmorFolders::factoryPresetFallbackFolder(),
-                                                        VelmorFolders::userPresetFolder() });
+    v100Copied = FactoryPresets::install (v100Copied, { ProductFolders::factoryPresetFolder(),
+                                                        ProductFolders::factoryPresetFallbackFolder(),
+                                                        ProductFolders::userPresetFolder() });
 }
 
 void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSpec& row)

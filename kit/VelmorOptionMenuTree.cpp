@@ -1,6 +1,6 @@
 #include "kit/VelmorOptionMenuTree.h"
 
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorPresetFiles.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ struct VelmorOptionMenuTree::Scan
 VelmorOptionMenuTree::VelmorOptionMenuTree (const juce::String& name)
     : juce::Label (name, {})
 {
-    rootFolder = VelmorFolders::documentsRoot().getFullPathName();
+    rootFolder = ProductFolders::documentsRoot().getFullPathName();
     setJustificationType (juce::Justification::centred);
     setColour (juce::Label::textColourId, juce::Colours::white);
     setEditable (false, false, false);

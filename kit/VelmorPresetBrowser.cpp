@@ -1,7 +1,7 @@
 #include "kit/VelmorPresetBrowser.h"
 
 #include "kit/VelmorDialogButton.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
@@ -44,7 +44,7 @@ void VelmorPresetBrowser::show()
     if (fileBrowser == nullptr)
         return;
 
-    const auto presets = VelmorFolders::userPresetFolder();
+    const auto presets = ProductFolders::userPresetFolder();
     if ((! currentFolderIsInPresetFolder() || ! fileBrowser->getRoot().isDirectory()) && presets.isDirectory())
         fileBrowser->setRoot (presets);
 
@@ -75,7 +75,7 @@ void VelmorPresetBrowser::newFolderClicked()
 bool VelmorPresetBrowser::currentFolderIsInPresetFolder() const
 {
     const auto folder = VelmorPresetFiles::lexicallyNormal (fileBrowser->getRoot());
-    const auto presets = VelmorPresetFiles::lexicallyNormal (VelmorFolders::userPresetFolder());
+    const auto presets = VelmorPresetFiles::lexicallyNormal (ProductFolders::userPresetFolder());
     return folder == presets || folder.isAChildOf (presets);
 }
 
@@ -91,7 +91,7 @@ std::optional<juce::File> VelmorPresetBrowser::getChosenFile() const
         return {};
 
     const auto file = VelmorPresetFiles::fileInside (fileBrowser->getRoot(), typed);
-    if (! file.has_value() || ! VelmorPresetFiles::isInside (*file, VelmorFolders::userPresetFolder()))
+    if (! file.has_value() || ! VelmorPresetFiles::isInside (*file, ProductFolders::userPresetFolder()))
         return {};
     return file;
 }
@@ -131,7 +131,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
         path += VelmorPresetFiles::extension;
 
     const juce::File file (path);
-    const auto relative = VelmorPresetFiles::relativePath (file, VelmorFolders::userPresetFolder());
+    const auto relative = VelmorPresetFiles::relativePath (file, ProductFolders::userPresetFolder());
 
     if (! file.existsAsFile())
     {

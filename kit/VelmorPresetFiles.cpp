@@ -1,10 +1,6 @@
 #include "kit/VelmorPresetFiles.h"
 
-#if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
-#endif
+#include "processor/BoundedFile.h"
 
 namespace
 {
@@ -17,60 +13,6 @@ juce::StringArray componentsOf (const juce::String& path)
     return parts;
 }
 
-#if ! JUCE_WINDOWS
-// POSIX: open without blocking (a FIFO without a writer would otherwise wait for one), then
-// judge what was opened, not what the name pointed to a moment earlier.
-std::optional<juce::MemoryBlock> readBoundedFile (const juce::File& file)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-
-    std::optional<juce::MemoryBlock> result;
-    struct stat info {};
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= VelmorPresetFiles::maxFileBytes)
-    {
-        // one byte more than allowed, to notice a file that grew after fstat
-        juce::MemoryBlock data ((size_t) VelmorPresetFiles::maxFileBytes + 1);
-        size_t total = 0;
-        for (;;)
-        {
-            const auto n = ::read (fd, static_cast<char*> (data.getData()) + total, data.getSize() - total);
-            if (n > 0)
-                total += (size_t) n;
-            if (n <= 0 || total == data.getSize())
-            {
-                if (n >= 0 && total <= (size_t) VelmorPresetFiles::maxFileBytes)
-                {
-                    data.setSize (total);
-                    result = std::move (data);
-                }
-                break;
-            }
-        }
-    }
-
-    ::close (fd);
-    return result;
-}
-#else
-// Windows has no FIFOs in the file system; the framework's stream is enough.
-std::optional<juce::MemoryBlock> readBoundedFile (const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > VelmorPresetFiles::maxFileBytes)
-        return {};
-
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
-
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) VelmorPresetFiles::maxFileBytes + 1);
-    if ((juce::int64) data.getSize() > VelmorPresetFiles::maxFileBytes)
-        return {};
-    return data;
-}
-#endif
 } // namespace
 
 namespace VelmorPresetFiles
@@ -149,12 +91,7 @@ std::optional<juce::String> readText (const juce::File& file)
     if (file == juce::File())
         return {};
 
-    const auto data = readBoundedFile (file);
-    if (! data.has_value())
-        return {};
-
-    // as the framework reads text files: a byte-order mark selects UTF-16, otherwise UTF-8
-    return juce::String::createStringFromData (data->getData(), (int) data->getSize());
+    return BoundedFile::readText (file, maxFileBytes);
 }
 
 bool writeDocument (const juce::File& file, const juce::XmlElement& document)

@@ -10,7 +10,7 @@
 #include "kit/Velmor4StateButtonLed.h"
 #include "kit/VelmorAlertComponent.h"
 #include "kit/VelmorFileBrowser.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorKnob.h"
 #include "kit/VelmorKnobMidiLearn.h"
 #include "kit/VelmorLearnMenu.h"

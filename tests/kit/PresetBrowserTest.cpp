@@ -1,7 +1,7 @@
 // The save-preset browser over a real processor, preset menu and files: what a typed name writes
 // (or that it writes nothing), the overwrite question, and a failed save.
 
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
@@ -17,7 +17,7 @@ protected:
     PresetBrowser()
     {
         window.setSize (325, 454);
-        menu.setRootFolder (VelmorFolders::userPresetFolder().getFullPathName());
+        menu.setRootFolder (ProductFolders::userPresetFolder().getFullPathName());
         menu.setWildcard (VelmorPresetFiles::wildcard);
         menu.setCurrentFile ("Init.vqtp");
         processor.setPresetPath ("Init.vqtp");
@@ -55,7 +55,7 @@ protected:
 
     juce::Component window;
     VelmorPresetMenu menu { "presetMenu_" };
-    VelmorPresetBrowser browser { "savePresetBrowser_", "Save", VelmorFolders::userPresetFolder(),
+    VelmorPresetBrowser browser { "savePresetBrowser_", "Save", ProductFolders::userPresetFolder(),
                                   VelmorPresetFiles::wildcard, &processor, &menu };
     HostDisplayCounter hostDisplay;
 };
@@ -252,7 +252,7 @@ TEST_F (PresetBrowser, ItOpensInThePresetFolderWhenLeftOutsideOrBuiltBeforeTheFo
 {
     // built while the preset folder did not exist yet (a new user), shown once it does
     temporaryHome.presets.deleteRecursively();
-    VelmorPresetBrowser early ("savePresetBrowser_", "Save", VelmorFolders::userPresetFolder(),
+    VelmorPresetBrowser early ("savePresetBrowser_", "Save", ProductFolders::userPresetFolder(),
                                VelmorPresetFiles::wildcard, &processor, &menu);
     window.addChildComponent (early);
     temporaryHome.presets.createDirectory();

@@ -4,7 +4,7 @@
 // roots, the user preset folder inside it, a real processor, and the check that after every case
 // nothing was written outside the preset folder.
 
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ public:
         home.getChildFile ("cwd").createDirectory();
         previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
         home.getChildFile ("cwd").setAsCurrentWorkingDirectory();
-        presets = VelmorFolders::userPresetFolder();
+        presets = ProductFolders::userPresetFolder();
         presets.createDirectory();
     }
 
@@ -157,7 +157,7 @@ public:
     }
 
     juce::File home;
-    VelmorFolders::ScopedRoots roots;
+    ProductFolders::ScopedRoots roots;
     juce::File presets;
 
 private:

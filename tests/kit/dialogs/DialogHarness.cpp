@@ -35,7 +35,7 @@
 #include "QT2914Pictures.h"
 #include "kit/LookAndFeel_VelmorJ5.h"
 #include "kit/VelmorAlertComponent.h"
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorOverwriteComponent.h"
 #include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
@@ -63,7 +63,7 @@ public:
         presetMenu_ = std::make_unique<VelmorPresetMenu> ("presetMenu_");
         addAndMakeVisible (*presetMenu_);
         presetMenu_->setBounds (67, 3, 192, 26);
-        presetMenu_->setRootFolder (VelmorFolders::userPresetFolder().getFullPathName());
+        presetMenu_->setRootFolder (ProductFolders::userPresetFolder().getFullPathName());
         presetMenu_->setWildcard (VelmorPresetFiles::wildcard);
         presetMenu_->setCurrentFile (processor.getPresetPath());
         presetMenu_->setColour (juce::Label::textColourId, juce::Colours::black);
@@ -76,7 +76,7 @@ public:
         };
 
         savePresetBrowser_ = std::make_unique<VelmorPresetBrowser> ("savePresetBrowser_", "Save",
-                                                                     VelmorFolders::userPresetFolder(),
+                                                                     ProductFolders::userPresetFolder(),
                                                                      VelmorPresetFiles::wildcard, &processor,
                                                                      presetMenu_.get());
         overwritePresetComponent_ = std::make_unique<VelmorOverwriteComponent> ("overwritePresetComponent_",
@@ -100,20 +100,20 @@ public:
     // "Save Preset As...": the editor creates the preset folder, then shows the browser
     void saveAs()
     {
-        VelmorFolders::userPresetFolder().createDirectory();
+        ProductFolders::userPresetFolder().createDirectory();
         savePresetBrowser_->show();
     }
 
     // "Save Preset": the question when the current preset's file exists, else the browser
     void save()
     {
-        const auto file = VelmorPresetFiles::fileInside (VelmorFolders::userPresetFolder(), processor.getPresetPath());
+        const auto file = VelmorPresetFiles::fileInside (ProductFolders::userPresetFolder(), processor.getPresetPath());
         if (! file.has_value() || ! file->existsAsFile())
             return saveAs();
 
         overwritePresetComponent_->targetFile = file->getFullPathName();
         overwritePresetComponent_->setMessage (VelmorOverwriteComponent::questionFor (
-            VelmorPresetFiles::relativePath (*file, VelmorFolders::userPresetFolder())));
+            VelmorPresetFiles::relativePath (*file, ProductFolders::userPresetFolder())));
         overwritePresetComponent_->show (2, 1);
     }
 
@@ -332,7 +332,7 @@ public:
 
         const auto cwd = juce::File::getCurrentWorkingDirectory();
         const auto home = cwd.getChildFile (args[1]);
-        roots = std::make_unique<VelmorFolders::ScopedRoots> (home.getChildFile ("Documents"), home.getChildFile ("common"));
+        roots = std::make_unique<ProductFolders::ScopedRoots> (home.getChildFile ("Documents"), home.getChildFile ("common"));
 
         // as in the editor: everything the framework draws uses the kit's look
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -354,7 +354,7 @@ public:
 
 private:
     LookAndFeel_VelmorJ5 lookAndFeel;
-    std::unique_ptr<VelmorFolders::ScopedRoots> roots;
+    std::unique_ptr<ProductFolders::ScopedRoots> roots;
     std::unique_ptr<EventLog> log;
     std::unique_ptr<SonovraQT2914AudioProcessor> processor;
     std::unique_ptr<HarnessWindow> window;

@@ -21,7 +21,7 @@
 //   userManualFile()                <common>/Velmor/User Manuals/SonovraQT2914 Manual.pdf
 //
 // Nothing here creates a folder. Message thread, or any thread: the overrides are guarded.
-namespace VelmorFolders
+namespace ProductFolders
 {
     juce::File documentsRoot();
     juce::File commonDataRoot();

@@ -1,4 +1,4 @@
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 
 #include "ProductIdentity.h"
 
@@ -21,14 +21,14 @@ juce::File overrideOf (const juce::File& f)
 
 juce::File factorySetsFolder()
 {
-    return VelmorFolders::commonDataRoot()
+    return ProductFolders::commonDataRoot()
         .getChildFile (makerFolder)
         .getChildFile ("Default Presets")
         .getChildFile (productFolder);
 }
 } // namespace
 
-namespace VelmorFolders
+namespace ProductFolders
 {
 juce::File documentsRoot()
 {
@@ -97,4 +97,4 @@ ScopedRoots::~ScopedRoots()
     documentsOverride = previousDocuments;
     commonDataOverride = previousCommonData;
 }
-} // namespace VelmorFolders
+} // namespace ProductFolders

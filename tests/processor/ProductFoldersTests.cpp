@@ -1,30 +1,30 @@
 // Where the product's files live: every location hangs below one of two roots, and a test (or
 // the environment, for the common data) can move the roots.
 
-#include "kit/VelmorFolders.h"
+#include "processor/ProductFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-TEST (VelmorFolders, EveryLocationHangsBelowItsRootOneFolderPerElement)
+TEST (ProductFolders, EveryLocationHangsBelowItsRootOneFolderPerElement)
 {
     const auto base = juce::File::createTempFile ("qt2914-folders");
-    const VelmorFolders::ScopedRoots roots (base.getChildFile ("docs"), base.getChildFile ("common"));
+    const ProductFolders::ScopedRoots roots (base.getChildFile ("docs"), base.getChildFile ("common"));
 
     struct Row { const char* name; juce::File actual; juce::File expected; };
     const Row rows[] = {
-        { "preset folder", VelmorFolders::userPresetFolder(),
+        { "preset folder", ProductFolders::userPresetFolder(),
           base.getChildFile ("docs").getChildFile ("Velmor").getChildFile ("Presets").getChildFile ("SonovraQT2914") },
-        { "settings file", VelmorFolders::settingsFile(),
+        { "settings file", ProductFolders::settingsFile(),
           base.getChildFile ("docs").getChildFile ("Velmor").getChildFile ("Settings").getChildFile ("SonovraQT2914.setting") },
-        { "factory set", VelmorFolders::factoryPresetFolder(),
+        { "factory set", ProductFolders::factoryPresetFolder(),
           base.getChildFile ("common").getChildFile ("Velmor").getChildFile ("Default Presets")
               .getChildFile ("SonovraQT2914").getChildFile ("Ver.1.0.0") },
-        { "fallback set", VelmorFolders::factoryPresetFallbackFolder(),
+        { "fallback set", ProductFolders::factoryPresetFallbackFolder(),
           base.getChildFile ("common").getChildFile ("Velmor").getChildFile ("Default Presets")
               .getChildFile ("SonovraQT2914").getChildFile ("All") },
-        { "user manual", VelmorFolders::userManualFile(),
+        { "user manual", ProductFolders::userManualFile(),
           base.getChildFile ("common").getChildFile ("Velmor").getChildFile ("User Manuals")
               .getChildFile ("SonovraQT2914 Manual.pdf") },
     };
@@ -35,24 +35,24 @@ TEST (VelmorFolders, EveryLocationHangsBelowItsRootOneFolderPerElement)
     EXPECT_FALSE (base.exists());
 }
 
-TEST (VelmorFolders, OverridesNestAndRestore)
+TEST (ProductFolders, OverridesNestAndRestore)
 {
     const auto systemDocuments = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    EXPECT_EQ (VelmorFolders::documentsRoot(), systemDocuments);
+    EXPECT_EQ (ProductFolders::documentsRoot(), systemDocuments);
     {
-        const VelmorFolders::ScopedRoots outer (juce::File ("/tmp/qt2914-a"), juce::File ("/tmp/qt2914-c"));
+        const ProductFolders::ScopedRoots outer (juce::File ("/tmp/qt2914-a"), juce::File ("/tmp/qt2914-c"));
         {
             // a default File leaves that root alone
-            const VelmorFolders::ScopedRoots inner (juce::File ("/tmp/qt2914-b"), juce::File());
-            EXPECT_EQ (VelmorFolders::documentsRoot(), juce::File ("/tmp/qt2914-b"));
-            EXPECT_EQ (VelmorFolders::commonDataRoot(), juce::File ("/tmp/qt2914-c"));
+            const ProductFolders::ScopedRoots inner (juce::File ("/tmp/qt2914-b"), juce::File());
+            EXPECT_EQ (ProductFolders::documentsRoot(), juce::File ("/tmp/qt2914-b"));
+            EXPECT_EQ (ProductFolders::commonDataRoot(), juce::File ("/tmp/qt2914-c"));
         }
-        EXPECT_EQ (VelmorFolders::documentsRoot(), juce::File ("/tmp/qt2914-a"));
+        EXPECT_EQ (ProductFolders::documentsRoot(), juce::File ("/tmp/qt2914-a"));
     }
-    EXPECT_EQ (VelmorFolders::documentsRoot(), systemDocuments);
+    EXPECT_EQ (ProductFolders::documentsRoot(), systemDocuments);
 }
 
-TEST (VelmorFolders, TheEnvironmentMovesTheCommonDataRootOnlyToAnAbsolutePath)
+TEST (ProductFolders, TheEnvironmentMovesTheCommonDataRootOnlyToAnAbsolutePath)
 {
     struct Row { const char* value; juce::File expected; };
     const auto system = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
@@ -63,17 +63,17 @@ TEST (VelmorFolders, TheEnvironmentMovesTheCommonDataRootOnlyToAnAbsolutePath)
     };
     for (const auto& row : rows)
     {
-        ::setenv (VelmorFolders::commonDataVariable, row.value, 1);
-        EXPECT_EQ (VelmorFolders::commonDataRoot(), row.expected) << row.value;
+        ::setenv (ProductFolders::commonDataVariable, row.value, 1);
+        EXPECT_EQ (ProductFolders::commonDataRoot(), row.expected) << row.value;
     }
-    ::unsetenv (VelmorFolders::commonDataVariable);
-    EXPECT_EQ (VelmorFolders::commonDataRoot(), system);
+    ::unsetenv (ProductFolders::commonDataVariable);
+    EXPECT_EQ (ProductFolders::commonDataRoot(), system);
 
     // a test's own override wins over the environment
-    ::setenv (VelmorFolders::commonDataVariable, "/tmp/qt2914-env", 1);
+    ::setenv (ProductFolders::commonDataVariable, "/tmp/qt2914-env", 1);
     {
-        const VelmorFolders::ScopedRoots roots (juce::File(), juce::File ("/tmp/qt2914-test"));
-        EXPECT_EQ (VelmorFolders::commonDataRoot(), juce::File ("/tmp/qt2914-test"));
+        const ProductFolders::ScopedRoots roots (juce::File(), juce::File ("/tmp/qt2914-test"));
+        EXPECT_EQ (ProductFolders::commonDataRoot(), juce::File ("/tmp/qt2914-test"));
     }
-    ::unsetenv (VelmorFolders::commonDataVariable);
+    ::unsetenv (ProductFolders::commonDataVariable);
 }
