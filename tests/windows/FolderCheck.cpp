@@ -4,6 +4,7 @@
 // plug-in makes, including a preset in a sub-folder named with a backslash. The calling script
 // finds those files in the prefix on the Linux side.
 //   qt2914_wine_folders    prints one "location: PATH" line per folder; exit status 0 when all held
+#include "processor/ProductFolders.h"
 #include "tools/testhost/Checker.h"
 
 #include <juce_core/juce_core.h>
@@ -20,24 +21,17 @@ struct Location
     bool inDocuments;
 };
 
-// The locations as the plug-in builds them: special folder, then one child per path element.
+// The locations as the plug-in builds them (the same code the plug-in runs).
 std::vector<Location> pluginLocations()
 {
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    const auto commonData = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
-    const auto velmor = [] (const juce::File& base) { return base.getChildFile ("Velmor"); };
-    const auto factorySets = velmor (commonData).getChildFile ("Default Presets").getChildFile ("SonovraQT2914");
     return {
-        { "user presets", velmor (documents).getChildFile ("Presets").getChildFile ("SonovraQT2914"),
-          "\\Velmor\\Presets\\SonovraQT2914", true },
-        { "settings file", velmor (documents).getChildFile ("Settings").getChildFile ("SonovraQT2914.setting"),
-          "\\Velmor\\Settings\\SonovraQT2914.setting", true },
-        { "factory presets", factorySets.getChildFile ("Ver.1.0.0"),
+        { "user presets", ProductFolders::userPresetFolder(), "\\Velmor\\Presets\\SonovraQT2914", true },
+        { "settings file", ProductFolders::settingsFile(), "\\Velmor\\Settings\\SonovraQT2914.setting", true },
+        { "factory presets", ProductFolders::factoryPresetFolder(),
           "\\Velmor\\Default Presets\\SonovraQT2914\\Ver.1.0.0", false },
-        { "factory presets fallback", factorySets.getChildFile ("All"),
+        { "factory presets fallback", ProductFolders::factoryPresetFallbackFolder(),
           "\\Velmor\\Default Presets\\SonovraQT2914\\All", false },
-        { "user manual", velmor (commonData).getChildFile ("User Manuals").getChildFile ("SonovraQT2914 Manual.pdf"),
-          "\\Velmor\\User Manuals\\SonovraQT2914 Manual.pdf", false },
+        { "user manual", ProductFolders::userManualFile(), "\\Velmor\\User Manuals\\SonovraQT2914 Manual.pdf", false },
     };
 }
 } // namespace
