@@ -13,9 +13,12 @@
 --update copies the PDF to docs/manual/, --check compares it byte for byte with the committed one.
 --pages also writes every page as a PNG (pdftoppm) into FOLDER/pages, for looking at.
 Every step is deterministic (no dates, fixed fonts, fixed ids), so the same sources give the same
-bytes with the same Debian packages.
+bytes with the same Debian packages, wherever the checkout and the build folder are: weasyprint
+names each picture in the PDF after its address, so pictures and the style sheet go into the HTML
+itself and no folder's path reaches the PDF.
 """
 import argparse
+import base64
 import filecmp
 import os
 import re
@@ -82,6 +85,35 @@ def sweep_limits(data):
     return "\n".join(out) + "\n"
 
 
+def self_contained(html, sources):
+    """The HTML with the style sheet inlined and every local picture as a data: address. Relative
+    addresses are looked up in sources (a list of folders, first match wins)."""
+    def find(name):
+        for folder in sources:
+            path = os.path.join(folder, name)
+            if os.path.isfile(path):
+                return path
+        sys.exit(f"build_manual: {name} is in none of {sources}")
+
+    def data_address(match):
+        name = match.group(2)
+        if name.startswith(("data:", "http:", "https:", "#")):
+            return match.group(0)
+        kind = {".svg": "image/svg+xml", ".png": "image/png"}.get(os.path.splitext(name)[1])
+        if kind is None:
+            sys.exit(f"build_manual: no type known for the picture {name}")
+        with open(find(name), "rb") as f:
+            encoded = base64.b64encode(f.read()).decode("ascii")
+        return f'{match.group(1)}"data:{kind};base64,{encoded}"'
+
+    def style(match):
+        with open(find(match.group(1)), encoding="utf-8") as f:
+            return "<style>\n" + f.read() + "</style>"
+
+    html = re.sub(r'<link rel="stylesheet" href="([^"]+)" />', style, html)
+    return re.sub(r'(<img\b[^>]*?\bsrc=)"([^"]+)"', data_address, html)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--data-tool", required=True)
@@ -120,16 +152,19 @@ def main():
         if marker not in text:
             sys.exit(f"build_manual: manual.md has no {marker} marker")
         text = text.replace(marker, content())
-    text = text.replace("](figures/", "](" + figures + "/")
     markdown = os.path.join(out, "manual.md")
     with open(markdown, "w", encoding="utf-8") as f:
         f.write(text)
 
     html = os.path.join(out, "manual.html")
     run(["pandoc", markdown, "--from", "markdown", "--to", "html5", "--standalone", "--toc", "--toc-depth=2",
-         "--metadata", "cover=" + os.path.join(figures, "cover.svg"),
+         "--metadata", "cover=figures/cover.svg",
          "--section-divs", "--template", os.path.join(SOURCE, "template.html"),
-         "--css", os.path.join(SOURCE, "manual.css"), "--output", html], env=env)
+         "--css", "manual.css", "--output", html], env=env)
+    with open(html, encoding="utf-8") as f:
+        page = self_contained(f.read(), [out, SOURCE])
+    with open(html, "w", encoding="utf-8") as f:
+        f.write(page)
 
     pdf = os.path.join(out, PDF_NAME)
     run(["weasyprint", "--base-url", SOURCE, html, pdf], env=env)
