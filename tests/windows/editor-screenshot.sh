@@ -4,9 +4,10 @@
 #   editor-screenshot.sh WINDOWS_TESTHOST vst3|vst2 WINDOWS_PLUGIN OUTPUT_PNG [WIDTHxHEIGHT [X,Y OUTPUT2_PNG]]
 # A picture is taken once two grabs in a row are the same and it is not one flat colour. With
 # WIDTHxHEIGHT the editor must have that size; with X,Y a click there (in editor coordinates) must
-# change the picture, and the changed one is saved as OUTPUT2_PNG.
+# change the picture, and the changed one is saved as OUTPUT2_PNG. The click is a real X click
+# (xdotool): wine turns it into the Windows mouse messages that reach the plug-in's own window.
 set -euo pipefail
-[ $# -ge 4 ] || { echo "usage: $0 WINDOWS_TESTHOST vst3|vst2 WINDOWS_PLUGIN OUTPUT_PNG [WIDTHxHEIGHT]" >&2; exit 2; }
+[ $# -ge 4 ] || { echo "usage: $0 WINDOWS_TESTHOST vst3|vst2 WINDOWS_PLUGIN OUTPUT_PNG [WIDTHxHEIGHT [X,Y OUTPUT2_PNG]]" >&2; exit 2; }
 work=$(mktemp -d /tmp/qt2914-editor.XXXXXX)
 host_pid=""
 finish() {

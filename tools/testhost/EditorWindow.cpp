@@ -2,6 +2,16 @@
 
 #include "tools/testhost/Checker.h"
 
+#if JUCE_WINDOWS
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#endif
+
 namespace
 {
 // a host's plain window around the plug-in's editor
@@ -17,6 +27,36 @@ public:
         setVisible (true);
     }
 };
+
+// JUCE on Windows holds back a window's repaints until the display's vertical blank, which it waits
+// for through DXGI. Wine's DXGI does not implement that wait, so under wine nothing the plug-in
+// repaints after its window first appears would reach the screen (a click that opens the about box
+// would leave the old picture). The host stands in for the blank: it invalidates its whole window,
+// children included, ten times a second. On Windows that only redraws what is already there.
+#if JUCE_WINDOWS
+class VerticalBlankStandIn : private juce::Timer
+{
+public:
+    explicit VerticalBlankStandIn (juce::Component& windowToRefresh) : window (windowToRefresh)
+    {
+        startTimer (100);
+    }
+
+private:
+    void timerCallback() override
+    {
+        if (auto* peer = window.getPeer())
+            RedrawWindow ((HWND) peer->getNativeHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+
+    juce::Component& window;
+};
+#else
+struct VerticalBlankStandIn
+{
+    explicit VerticalBlankStandIn (juce::Component&) {}
+};
+#endif
 
 // the message loop runs until the condition holds or the time is up
 template <typename Condition>
@@ -54,6 +94,7 @@ bool run (HostedPlugin::Format format, const juce::File& plugin, const juce::Str
 
     {
         HostWindow window (*editor);
+        const VerticalBlankStandIn refresh (window);
         const bool shown = pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; }, 30000);
         if (c.expect (shown, "the editor's window did not appear"))
         {
