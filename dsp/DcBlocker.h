@@ -45,10 +45,11 @@ public:
         second.processHighPass (&x);
     }
 
-    void process (double& left, double& right) noexcept
+    // Both stereo channels at once.
+    void process (ChannelPair::Doubles& x) noexcept
     {
-        first.processHighPass (&left, &right);
-        second.processHighPass (&left, &right);
+        x = x - first.stepBoth (x);
+        x = x - second.stepBoth (x);
     }
 
 private:

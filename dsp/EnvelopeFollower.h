@@ -3,6 +3,7 @@
 #include "dsp/OnePole.h"
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 // Peak detector with release, attack smoothing, then a 10 Hz low-pass over envelope plus pedal.
 // Its output per channel is the sweep control value the taper turns into a pot position.
@@ -50,22 +51,42 @@ public:
     // One step of channel k: x is the detector input, pedal the smoothed pedal position.
     double step (int k, double x, float pedal) noexcept { return step (k, x, pedal, getSettings()); }
 
-    double step (int k, double x, float pedal, const Settings& s) noexcept
+    double step (int k, double x, float pedal, const Settings& s) noexcept { return stepLanes (k, x, pedal, s); }
+
+    // One step of both channels at once, lane by lane the same arithmetic.
+    ChannelPair::Doubles stepBoth (ChannelPair::Doubles x, float pedal, const Settings& s) noexcept
     {
-        const float in = (float) std::abs ((double) s.amount * x);
-        const float decayed = peak[k] - peak[k] * s.releaseCoef;
-        peak[k] = in > decayed ? in : decayed;
-        smooth[k] = (peak[k] - smooth[k]) * s.attackCoef + smooth[k];
-        return lowPass.step (k, (double) (smooth[k] + pedal));
+        return stepLanes (0, x, pedal, s);
     }
 
     float getSampleRate() const { return sampleRate; }
     float getPeak (int k) const { return peak[k]; }
     float getSmooth (int k) const { return smooth[k]; }
     OnePole& getLowPass() { return lowPass; }
+    const OnePole& getLowPass() const { return lowPass; }
 
 private:
     static constexpr float lowPassHz = 10.0f; // lag of the sweep control, pedal included
+
+    // Channel k's step (Real = double), or both channels' from k = 0 (Real = ChannelPair::Doubles).
+    template <typename Real>
+    Real stepLanes (int k, Real x, float pedal, const Settings& s) noexcept
+    {
+        using namespace ChannelPair;
+        using Narrow = decltype (narrow (x));
+        const Narrow in = narrow (ChannelPair::abs ((double) s.amount * x));
+        const Narrow lastPeak = load<Narrow> (peak + k);
+        const Narrow decayed = lastPeak - lastPeak * s.releaseCoef;
+        const Narrow newPeak = in > decayed ? in : decayed;
+        const Narrow lastSmooth = load<Narrow> (smooth + k);
+        const Narrow newSmooth = (newPeak - lastSmooth) * s.attackCoef + lastSmooth;
+        store (peak + k, newPeak);
+        store (smooth + k, newSmooth);
+        if constexpr (std::is_same_v<Real, double>)
+            return lowPass.step (k, widen (newSmooth + pedal));
+        else
+            return lowPass.stepBoth (widen (newSmooth + pedal));
+    }
 
     float sampleRate = 44100.0f;
     std::atomic<float> amount { 0.0f };

@@ -1,27 +1,35 @@
 #pragma once
 
 #include "dsp/BitIdentical.h"
+#include "dsp/ChannelPair.h"
 #include "dsp/ModelControls.h"
 #include "dsp/ModelInspection.h"
 #include "dsp/ModelParameters.h"
 #include "dsp/OnOffCrossFade.h"
 #include <array>
+#include <type_traits>
 
 // Everything a filter model is apart from its circuit: the stored parameter values and their
 // mapping, the control path (smoothers, follower, taper), the on/off cross-fade, the model
-// interface operations, and the per-sample frame loop in mono, stereo and linked stereo.
+// interface operations, and the frame loop in mono, stereo and linked stereo.
 //
 // Base is the model's place in the class tree (ModuleModel for the wah models, FxBase for the
 // envelope filters). Engine is what differs between the model families, all of it static:
 //   using InputStage;            what the circuit's input passes first (setSampleRate, clearState,
 //                                resetCoefficients, prepare, updateCoefficients, process)
-//   using History;               one channel's filter history, a std::array of doubles
+//   using HistoryOf<Real>;       a filter history: one channel's (Real = double), or two channels'
+//                                side by side (Real = ChannelPair::Doubles)
+//   using History;               one channel's, HistoryOf<double>
 //   using RateTerms;             what the design needs of the sample rate, worked out per block
-//   struct Coefficients;         one frame's difference equation: filter (History&, double x, float gain)
-//   struct Knobs;                what the design takes of the smoothed Range and Q, mono and the rate
+//   struct CoefficientsOf<Real>; one frame's difference equation, of one channel or of two side
+//                                by side: Real filter (HistoryOf<Real>&, Real x) gives the output
+//   struct KnobsOf<Real>;        what the design takes of the smoothed Range and Q, mono and the
+//                                rate, held for one channel or two
 //   static RateTerms rateTerms (float sampleRate);
-//   static Knobs knobs (const ModelControls::Frame&, bool mono, const RateTerms&);
-//   static Coefficients design (float pot, const Knobs&);
+//   static KnobsOf<Real> knobs<Real> (float range, float q, bool mono, const RateTerms&);
+//   static CoefficientsOf<Wide<Pot>> design (Pot pot, const KnobsOf<Wide<Pot>>&);
+//                                one channel's coefficients from a float pot, or two channels' at
+//                                once from a ChannelPair::Floats, lane by lane the same arithmetic
 //   static constexpr const SweepTaper& taper;
 //   static float rangeCurve (float), qCurve (float), levelCurve (float), outputLevel (float);
 //   static int toggleRampLength (float sampleRate);    0 keeps the ramp prepare chose
@@ -82,52 +90,82 @@ public:
 
 private:
     using FilterHistory = typename Engine::History;
-    using Coefficients = typename Engine::Coefficients;
+    using RateTerms = typename Engine::RateTerms;
 
-    // One channel's last coefficients and what they were designed from. The design is a function
-    // of these inputs and the sample rate alone, so while they are bit for bit the same the
-    // coefficients are too; a new sample rate forgets them.
+    // What the control path hands the circuit for one frame: the smoothed values and the pot of
+    // each channel (both the same when linked; the right one unused in mono).
+    struct FrameControls
+    {
+        float potL, potR, range, q, level;
+    };
+
+    // Frames worked through at a time: the input stage and the control path for all of them, then
+    // the circuit.
+    struct Chunk
+    {
+        static constexpr int frames = 64;
+
+        ChannelPair::Doubles x[frames]; // the circuit's inputs, left and right (mono: left only)
+        FrameControls controls[frames];
+    };
+
+    // The last coefficients of the mono circuit (Real = double) or of the stereo pair (Real =
+    // ChannelPair::Doubles), and what they were designed from; and the part of the design that
+    // the pot does not enter, kept while Range and Q stand. The design is a function of these
+    // inputs and the sample rate alone, so while they are bit for bit the same the coefficients
+    // are too; a new sample rate forgets them.
+    template <typename Real>
     struct LastDesign
     {
-        float pot, range, q;
-        bool mono, valid;
-        Coefficients coefficients;
+        float potL, potR, range, q;
+        bool valid;
+        typename Engine::template CoefficientsOf<Real> coefficients;
+
+        float knobsRange, knobsQ;
+        bool knobsValid;
+        typename Engine::template KnobsOf<Real> knobs;
+
+        bool designedFrom (const FrameControls& c, bool reuse) const noexcept
+        {
+            return reuse && valid && BitIdentical::same (c.potL, potL) && BitIdentical::same (c.potR, potR)
+                && BitIdentical::same (c.range, range) && BitIdentical::same (c.q, q);
+        }
     };
 
-    const Coefficients& designFor (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
-                                   const typename Engine::RateTerms& rate) noexcept
+    template <typename Real>
+    LastDesign<Real>& lastDesign() noexcept
     {
-        if (controls.reuseUnchanged && last.valid && BitIdentical::same (pot, last.pot) && BitIdentical::same (f.range, last.range)
-            && BitIdentical::same (f.q, last.q) && mono == last.mono)
-            return last.coefficients;
-        return redesign (last, pot, f, mono, rate);
+        if constexpr (std::is_same_v<Real, double>)
+            return lastMonoDesign;
+        else
+            return lastStereoDesign;
     }
 
-    const Coefficients& redesign (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
-                                  const typename Engine::RateTerms& rate) noexcept;
-
-    // The part of the design that the pot does not enter, kept while Range, Q and mono stand.
-    struct LastKnobs
-    {
-        float range, q;
-        bool mono, valid;
-        typename Engine::Knobs knobs;
-    };
-
-    const typename Engine::Knobs& knobsFor (const ModelControls::Frame& f, bool mono, const typename Engine::RateTerms& rate) noexcept;
+    template <typename Real>
+    void redesign (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept;
+    // Only when Range or Q moves: kept out of the way of the frame loop.
+    template <typename Real>
+    __attribute__ ((noinline, cold)) void refreshKnobs (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept;
 
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
 
     template <bool stereo>
-    void processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept;
+    void processCore (float* left, float* right, int numSamples) noexcept;
+    template <bool stereo>
+    void runInputStage (const float* left, const float* right, Chunk& chunk, int numFrames) noexcept;
+    template <bool stereo>
+    void runControls (const float* left, const float* right, Chunk& chunk, int from, int to, const ModelControls::BlockValues& v,
+                      bool smoothersStill) noexcept;
+    template <typename Real>
+    void runCircuit (float* left, float* right, const Chunk& chunk, int numFrames, bool atRest, const RateTerms& rate) noexcept;
 
     std::array<float, ModelParameters::count> values {};
     ModelControls controls;
     OnOffCrossFade fade;
     typename Engine::InputStage input;
     FilterHistory stateL {}, stateR {};
-    LastDesign lastDesignL {}, lastDesignR {};
-    LastKnobs lastKnobs {};
+    LastDesign<double> lastMonoDesign {};
+    LastDesign<ChannelPair::Doubles> lastStereoDesign {};
     long long designs = 0;
 };

@@ -24,7 +24,8 @@ void ModelCommon<Base, Engine>::setSampleRate (float fs)
     this->sampleRate = fs;
     controls.setSampleRate (fs);
     input.setSampleRate (fs);
-    lastDesignL.valid = lastDesignR.valid = lastKnobs.valid = false;
+    lastMonoDesign.valid = lastMonoDesign.knobsValid = false;
+    lastStereoDesign.valid = lastStereoDesign.knobsValid = false;
 }
 
 template <typename Base, typename Engine>
@@ -154,80 +155,216 @@ void ModelCommon<Base, Engine>::noteBlockSize (int numSamples)
 }
 
 template <typename Base, typename Engine>
-const typename Engine::Coefficients& ModelCommon<Base, Engine>::redesign (LastDesign& last, float pot, const ModelControls::Frame& f,
-                                                                           bool mono, const typename Engine::RateTerms& rate) noexcept
+template <typename Real>
+void ModelCommon<Base, Engine>::redesign (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept
 {
-    last.coefficients = Engine::design (pot, knobsFor (f, mono, rate));
-    last.pot = pot;
-    last.range = f.range;
-    last.q = f.q;
-    last.mono = mono;
+    constexpr bool mono = std::is_same_v<Real, double>;
+    if (! (controls.reuseUnchanged && last.knobsValid && BitIdentical::same (c.range, last.knobsRange)
+           && BitIdentical::same (c.q, last.knobsQ)))
+        refreshKnobs (last, c, rate);
+
+    if constexpr (mono)
+        last.coefficients = Engine::design (c.potL, last.knobs);
+    else
+        last.coefficients = Engine::design (ChannelPair::Floats { c.potL, c.potR }, last.knobs);
+    last.potL = c.potL;
+    last.potR = c.potR;
+    last.range = c.range;
+    last.q = c.q;
     last.valid = true;
     ++designs;
-    return last.coefficients;
 }
 
 template <typename Base, typename Engine>
-const typename Engine::Knobs& ModelCommon<Base, Engine>::knobsFor (const ModelControls::Frame& f, bool mono,
-                                                                   const typename Engine::RateTerms& rate) noexcept
+template <typename Real>
+void ModelCommon<Base, Engine>::refreshKnobs (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept
 {
-    auto& last = lastKnobs;
-    if (! (controls.reuseUnchanged && last.valid && BitIdentical::same (f.range, last.range) && BitIdentical::same (f.q, last.q)
-           && mono == last.mono))
-        last = { f.range, f.q, mono, true, Engine::knobs (f, mono, rate) };
-    return last.knobs;
+    last.knobs = Engine::template knobs<Real> (c.range, c.q, std::is_same_v<Real, double>, rate);
+    last.knobsRange = c.range;
+    last.knobsQ = c.q;
+    last.knobsValid = true;
 }
 
-// One frame: smoothers, input stage, follower and taper, then the circuit per channel. The stereo
-// detector listens to the raw input; the mono detector to what the circuit gets.
+// A block in chunks: for every frame of a chunk the input stage and the control path first (they
+// never depend on what the circuit puts out), then the circuit. The circuit's loop then makes no
+// calls, so its history stays in registers, and the pot's powf and the follower run apart from
+// the filter's recursion.
+//
+// Within a block the control path's settings are fixed. A smoother whose step leaves its value as
+// it was, bit for bit, therefore holds it for the rest of the block; and with no envelope the
+// follower ignores its input, so if the block's first frame leaves the whole control state as it
+// found it, every later frame would too: the block is at rest, and one set of controls serves it.
 template <typename Base, typename Engine>
 template <bool stereo>
-void ModelCommon<Base, Engine>::processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept
+void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numSamples) noexcept
 {
     const auto rate = Engine::rateTerms (this->sampleRate);
-    const auto& taper = Engine::taper;
     const auto v = controls.readBlockValues();
+    const bool reuse = controls.reuseUnchanged;
+    Chunk chunk;
+    bool atRest = false, smoothersStill = false;
 
-    if constexpr (stereo)
+    for (int start = 0; start < numSamples; start += Chunk::frames)
     {
-        if (v.linkOn)
+        const int n = std::min (Chunk::frames, numSamples - start);
+        float* const l = left + start;
+        float* const r = stereo ? right + start : nullptr;
+        runInputStage<stereo> (l, r, chunk, n);
+
+        if (start == 0)
         {
-            for (int i = 0; i < numSamples; ++i)
+            const auto before = controls.state();
+            runControls<stereo> (l, r, chunk, 0, 1, v, false);
+            const auto after = controls.state();
+            smoothersStill = reuse && std::memcmp (before.smoothed, after.smoothed, sizeof before.smoothed) == 0;
+            atRest = reuse && v.follower.amount == 0.0f && after == before;
+        }
+        if (! atRest)
+            runControls<stereo> (l, r, chunk, start == 0 ? 1 : 0, n, v, smoothersStill);
+
+        if constexpr (stereo)
+            runCircuit<ChannelPair::Doubles> (l, r, chunk, n, atRest, rate);
+        else
+            runCircuit<double> (l, nullptr, chunk, n, atRest, rate);
+    }
+}
+
+template <typename Base, typename Engine>
+template <bool stereo>
+void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* right, Chunk& chunk, int numFrames) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+    {
+        if constexpr (stereo)
+        {
+            auto x = ChannelPair::widen (ChannelPair::Floats { left[i], right[i] });
+            input.process (x);
+            chunk.x[i] = x;
+        }
+        else
+        {
+            double x = (double) left[i];
+            input.process (x);
+            chunk.x[i][0] = x;
+        }
+    }
+}
+
+// Smoothers, follower and taper for frames from..to - 1 of the chunk. The stereo detector listens
+// to the raw input; the mono detector to what the circuit gets. The taper runs in a loop of its
+// own: its powf is a call, and the follower's state need not be saved around it.
+template <typename Base, typename Engine>
+template <bool stereo>
+void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, Chunk& chunk, int from, int to,
+                                             const ModelControls::BlockValues& v, bool smoothersStill) noexcept
+{
+    const bool linked = stereo && v.linkOn;
+    const auto held = controls.smoothed();
+
+    for (int i = from; i < to; ++i)
+    {
+        const auto f = smoothersStill ? held : controls.stepSmoothers (v);
+        auto& c = chunk.controls[i];
+        c.range = f.range;
+        c.q = f.q;
+        c.level = f.level;
+
+        // the follower's outputs wait in the pot fields for the taper
+        if constexpr (stereo)
+        {
+            if (linked)
             {
-                const auto f = controls.stepSmoothers (v);
-                const float inL = left[i], inR = right[i];
-                double xL = (double) inL, xR = (double) inR;
-                input.process (xL, xR);
-                const float pot = controls.pot (0, (double) ModelControls::linkedSample (inL, inR), f.pedal, taper, v);
-                const auto& d = designFor (lastDesignL, pot, f, false, rate);
-                left[i] = d.filter (stateL, xL, f.level);
-                right[i] = d.filter (stateR, xR, f.level);
+                c.potL = controls.follow (0, (double) ModelControls::linkedSample (left[i], right[i]), f.pedal, v);
+            }
+            else
+            {
+                const auto y = controls.followBoth (ChannelPair::widen (ChannelPair::Floats { left[i], right[i] }), f.pedal, v);
+                c.potL = y[0];
+                c.potR = y[1];
             }
         }
         else
         {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto f = controls.stepSmoothers (v);
-                const float inL = left[i], inR = right[i];
-                double xL = (double) inL, xR = (double) inR;
-                input.process (xL, xR);
-                const float potL = controls.pot (0, (double) inL, f.pedal, taper, v);
-                const float potR = controls.pot (1, (double) inR, f.pedal, taper, v);
-                left[i] = designFor (lastDesignL, potL, f, false, rate).filter (stateL, xL, f.level);
-                right[i] = designFor (lastDesignR, potR, f, false, rate).filter (stateR, xR, f.level);
-            }
+            c.potL = controls.follow (0, chunk.x[i][0], f.pedal, v);
         }
+    }
+
+    const auto& taper = Engine::taper;
+    for (int i = from; i < to; ++i)
+    {
+        auto& c = chunk.controls[i];
+        c.potL = controls.pot (0, c.potL, taper, v.sweepDown);
+        if (stereo && ! linked)
+            c.potR = controls.pot (1, c.potR, taper, v.sweepDown);
+        else
+            c.potR = c.potL;
+    }
+}
+
+// The circuit, frame by frame: new coefficients where their inputs moved, then the difference
+// equation, of the mono channel (Real = double) or of both stereo channels side by side (Real =
+// ChannelPair::Doubles; linked stereo designs both lanes from the same pot). At rest every frame
+// has the controls of the first.
+template <typename Base, typename Engine>
+template <typename Real>
+void ModelCommon<Base, Engine>::runCircuit (float* left, float* right, const Chunk& chunk, int numFrames, bool atRest,
+                                            const RateTerms& rate) noexcept
+{
+    constexpr bool mono = std::is_same_v<Real, double>;
+    const bool reuse = controls.reuseUnchanged;
+    auto& last = lastDesign<Real>();
+    typename Engine::template HistoryOf<Real> history;
+    for (size_t k = 0; k < history.size(); ++k)
+    {
+        if constexpr (mono)
+            history[k] = stateL[k];
+        else
+            history[k] = Real { stateL[k], stateR[k] };
+    }
+
+    auto frame = [&] (int i, float level)
+    {
+        if constexpr (mono)
+        {
+            left[i] = (float) last.coefficients.filter (history, chunk.x[i][0]) * level;
+        }
+        else
+        {
+            const auto out = ChannelPair::narrow (last.coefficients.filter (history, chunk.x[i])) * level;
+            left[i] = out[0];
+            right[i] = out[1];
+        }
+    };
+
+    if (atRest)
+    {
+        const auto& c = chunk.controls[0];
+        if (! last.designedFrom (c, reuse))
+            redesign (last, c, rate);
+        for (int i = 0; i < numFrames; ++i)
+            frame (i, c.level);
     }
     else
     {
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < numFrames; ++i)
         {
-            const auto f = controls.stepSmoothers (v);
-            double x = (double) left[i];
-            input.process (x);
-            const float pot = controls.pot (0, x, f.pedal, taper, v);
-            left[i] = designFor (lastDesignL, pot, f, true, rate).filter (stateL, x, f.level);
+            const auto& c = chunk.controls[i];
+            if (! last.designedFrom (c, reuse))
+                redesign (last, c, rate);
+            frame (i, c.level);
+        }
+    }
+
+    for (size_t k = 0; k < history.size(); ++k)
+    {
+        if constexpr (mono)
+        {
+            stateL[k] = history[k];
+        }
+        else
+        {
+            stateL[k] = history[k][0];
+            stateR[k] = history[k][1];
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "dsp/ParamSmoother.h"
 #include "dsp/SweepTaper.h"
 #include <atomic>
+#include <cstring>
 
 // The control path every model shares: the mapped parameter values, the four parameter glides and
 // the envelope follower, up to the pot position the model's circuit takes.
@@ -142,16 +143,52 @@ public:
         return f;
     }
 
-    // Follower step and taper for channel k (mono and linked stereo use channel 0). The taper is a
-    // function of the follower output, as the float it is narrowed to, and the direction alone:
+    // Everything the control path carries from one frame to the next. Within a block its inputs
+    // are fixed, except the detector's input, which the follower ignores while the envelope amount
+    // is 0: a frame that leaves this state as it found it, bit for bit, is then what every further
+    // frame of the block would be.
+    struct State
+    {
+        float smoothed[4], peak[2], smooth[2];
+        double lowPass[2];
+
+        bool operator== (const State& other) const noexcept { return std::memcmp (this, &other, sizeof (State)) == 0; }
+    };
+    static_assert (sizeof (State) == 8 * sizeof (float) + 2 * sizeof (double), "compared as bytes: no padding");
+
+    State state() const noexcept
+    {
+        const auto& lowPass = follower.getLowPass();
+        return { { pedalSmoother.value, rangeSmoother.value, qSmoother.value, levelSmoother.value },
+                 { follower.getPeak (0), follower.getPeak (1) },
+                 { follower.getSmooth (0), follower.getSmooth (1) },
+                 { lowPass.getState (0), lowPass.getState (1) } };
+    }
+
+    // Follower step for channel k (mono and linked stereo use channel 0): its output as the taper
+    // takes it, narrowed to float.
+    float follow (int k, double detectorInput, float pedal, const BlockValues& v) noexcept
+    {
+        return (float) follower.step (k, detectorInput, pedal, v.follower);
+    }
+
+    // Both channels' follower steps at once, for unlinked stereo.
+    ChannelPair::Floats followBoth (ChannelPair::Doubles detectorInput, float pedal, const BlockValues& v) noexcept
+    {
+        return ChannelPair::narrow (follower.stepBoth (detectorInput, pedal, v.follower));
+    }
+
+    // The values the smoothers hold.
+    Frame smoothed() const noexcept { return { pedalSmoother.value, rangeSmoother.value, qSmoother.value, levelSmoother.value }; }
+
+    // The taper of channel k. It is a function of the follower output and the direction alone:
     // while both are bit for bit what they were at the channel's last frame, the last pot stands
     // and the pow is not evaluated again.
-    float pot (int k, double detectorInput, float pedal, const SweepTaper& taper, const BlockValues& v) noexcept
+    float pot (int k, float followerOutput, const SweepTaper& taper, bool sweepDown) noexcept
     {
-        const float y = (float) follower.step (k, detectorInput, pedal, v.follower);
         auto& last = lastPot[k];
-        if (! (reuseUnchanged && last.valid && BitIdentical::same (y, last.followerOutput) && v.sweepDown == last.sweepDown))
-            last = { y, v.sweepDown, true, taper.pot (y, v.sweepDown) };
+        if (! (reuseUnchanged && last.valid && BitIdentical::same (followerOutput, last.followerOutput) && sweepDown == last.sweepDown))
+            last = { followerOutput, sweepDown, true, taper.pot (followerOutput, sweepDown) };
         return last.pot;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ChannelPair.h"
 #include "dsp/ModuleBase.h"
 
 // First-order low-pass on double samples with one state per stereo channel. Serves as the
@@ -42,6 +43,14 @@ public:
     {
         y[k] = b0 * x - a1 * y[k];
         return y[k];
+    }
+
+    // The same step on both channels at once.
+    ChannelPair::Doubles stepBoth (ChannelPair::Doubles x) noexcept
+    {
+        const auto out = b0 * x - a1 * ChannelPair::load<ChannelPair::Doubles> (y);
+        ChannelPair::store (y, out);
+        return out;
     }
 
     double getB0() const { return b0; }
