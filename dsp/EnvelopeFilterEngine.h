@@ -55,6 +55,13 @@ struct EnvelopeFilterEngine
     {
         Real n0, n1, n2, a1, a2, invA0;
 
+        // Each coefficient through f: a lane taken out of a pair, or one spread over both.
+        template <typename F>
+        auto map (F&& f) const noexcept -> CoefficientsOf<decltype (f (n0))>
+        {
+            return { f (n0), f (n1), f (n2), f (a1), f (a2), f (invA0) };
+        }
+
         // One frame: the input x0 in, the output out, the history moved on.
         Real filter (HistoryOf<Real>& s, Real x0) const noexcept
         {

@@ -22,14 +22,16 @@
 //   using History;               one channel's, HistoryOf<double>
 //   using RateTerms;             what the design needs of the sample rate, worked out per block
 //   struct CoefficientsOf<Real>; one frame's difference equation, of one channel or of two side
-//                                by side: Real filter (HistoryOf<Real>&, Real x) gives the output
+//                                by side: Real filter (HistoryOf<Real>&, Real x) gives the output;
+//                                map (f) applies f to each coefficient (a lane out of a pair, or
+//                                one lane spread over both)
 //   struct KnobsOf<Real>;        what the design takes of the smoothed Range and Q, mono and the
-//                                rate, held for one channel or two
+//                                rate, held for one design or two
 //   static RateTerms rateTerms (float sampleRate);
 //   static KnobsOf<Real> knobs<Real> (float range, float q, bool mono, const RateTerms&);
 //   static CoefficientsOf<Wide<Pot>> design (Pot pot, const KnobsOf<Wide<Pot>>&);
-//                                one channel's coefficients from a float pot, or two channels' at
-//                                once from a ChannelPair::Floats, lane by lane the same arithmetic
+//                                one design from a float pot, or two at once from a
+//                                ChannelPair::Floats, lane by lane the same arithmetic
 //   static constexpr const SweepTaper& taper;
 //   static float rangeCurve (float), qCurve (float), levelCurve (float), outputLevel (float);
 //   static int toggleRampLength (float sampleRate);    0 keeps the ramp prepare chose
@@ -91,45 +93,58 @@ public:
 private:
     using FilterHistory = typename Engine::History;
     using RateTerms = typename Engine::RateTerms;
+    using Doubles = ChannelPair::Doubles;
+    template <typename Real>
+    using CoefficientsOf = typename Engine::template CoefficientsOf<Real>;
+    using Knobs = typename Engine::template KnobsOf<Doubles>;
 
     // What the control path hands the circuit for one frame: the smoothed values and the pot of
     // each channel (both the same when linked; the right one unused in mono).
     struct FrameControls
     {
         float potL, potR, range, q, level;
+
+        // A frame's design is a function of these and of the sample rate and the channel layout
+        // alone: frames that agree in them bit for bit share their coefficients.
+        bool designedAs (const FrameControls& o) const noexcept
+        {
+            return BitIdentical::same (potL, o.potL) && BitIdentical::same (potR, o.potR) && BitIdentical::same (range, o.range)
+                && BitIdentical::same (q, o.q);
+        }
     };
 
-    // Frames worked through at a time: the input stage and the control path for all of them, then
-    // the circuit.
+    // Frames worked through at a time, pass by pass: the input stage, the control path, the
+    // coefficients, the filter. Each pass is a loop of its own, so that the frames' independent
+    // work (powf, the designs) overlaps from frame to frame and the filter's recursion runs
+    // without calls, its history in registers.
     struct Chunk
     {
         static constexpr int frames = 64;
 
-        ChannelPair::Doubles x[frames]; // the circuit's inputs, left and right (mono: left only)
+        Doubles x[frames]; // the circuit's inputs, left and right (mono: left only)
         FrameControls controls[frames];
+        CoefficientsOf<Doubles> stereo[frames]; // both channels' coefficients (alike when linked)
+        CoefficientsOf<double> mono[frames];
+        int jobs[frames];                         // the frames that need a design of their own
+
+        template <typename Real>
+        CoefficientsOf<Real>* coefficients() noexcept
+        {
+            if constexpr (std::is_same_v<Real, double>)
+                return mono;
+            else
+                return stereo;
+        }
     };
 
-    // The last coefficients of the mono circuit (Real = double) or of the stereo pair (Real =
-    // ChannelPair::Doubles), and what they were designed from; and the part of the design that
-    // the pot does not enter, kept while Range and Q stand. The design is a function of these
-    // inputs and the sample rate alone, so while they are bit for bit the same the coefficients
-    // are too; a new sample rate forgets them.
+    // The last frame's design of the mono circuit (Real = double) or the stereo one, carried from
+    // one chunk to the next; a new sample rate forgets it.
     template <typename Real>
     struct LastDesign
     {
-        float potL, potR, range, q;
+        FrameControls from;
         bool valid;
-        typename Engine::template CoefficientsOf<Real> coefficients;
-
-        float knobsRange, knobsQ;
-        bool knobsValid;
-        typename Engine::template KnobsOf<Real> knobs;
-
-        bool designedFrom (const FrameControls& c, bool reuse) const noexcept
-        {
-            return reuse && valid && BitIdentical::same (c.potL, potL) && BitIdentical::same (c.potR, potR)
-                && BitIdentical::same (c.range, range) && BitIdentical::same (c.q, q);
-        }
+        CoefficientsOf<Real> coefficients;
     };
 
     template <typename Real>
@@ -141,11 +156,24 @@ private:
             return lastStereoDesign;
     }
 
-    template <typename Real>
-    void redesign (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept;
-    // Only when Range or Q moves: kept out of the way of the frame loop.
-    template <typename Real>
-    __attribute__ ((noinline, cold)) void refreshKnobs (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept;
+    // The part of the design that the pot does not enter, for two designs at once; kept while
+    // Range, Q and the channel layout stand, and made again only then (out of the frame loops).
+    struct LastKnobs
+    {
+        float range, q;
+        bool mono, valid;
+        Knobs knobs;
+    };
+
+    const Knobs& knobsFor (const FrameControls& c, bool mono, const RateTerms& rate) noexcept
+    {
+        if (! (controls.reuseUnchanged && lastKnobs.valid && BitIdentical::same (c.range, lastKnobs.range)
+               && BitIdentical::same (c.q, lastKnobs.q) && mono == lastKnobs.mono))
+            refreshKnobs (c, mono, rate);
+        return lastKnobs.knobs;
+    }
+
+    __attribute__ ((noinline, cold)) void refreshKnobs (const FrameControls& c, bool mono, const RateTerms& rate) noexcept;
 
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
@@ -153,12 +181,14 @@ private:
     template <bool stereo>
     void processCore (float* left, float* right, int numSamples) noexcept;
     template <bool stereo>
-    void runInputStage (const float* left, const float* right, Chunk& chunk, int numFrames) noexcept;
+    void runInputStage (const float* left, const float* right, int numFrames) noexcept;
     template <bool stereo>
-    void runControls (const float* left, const float* right, Chunk& chunk, int from, int to, const ModelControls::BlockValues& v,
+    void runControls (const float* left, const float* right, int from, int to, const ModelControls::BlockValues& v,
                       bool smoothersStill) noexcept;
     template <typename Real>
-    void runCircuit (float* left, float* right, const Chunk& chunk, int numFrames, bool atRest, const RateTerms& rate) noexcept;
+    void runDesigns (int numFrames, bool linked, const RateTerms& rate) noexcept;
+    template <typename Real>
+    void runFilter (float* left, float* right, int numFrames, bool atRest) noexcept;
 
     std::array<float, ModelParameters::count> values {};
     ModelControls controls;
@@ -166,6 +196,8 @@ private:
     typename Engine::InputStage input;
     FilterHistory stateL {}, stateR {};
     LastDesign<double> lastMonoDesign {};
-    LastDesign<ChannelPair::Doubles> lastStereoDesign {};
+    LastDesign<Doubles> lastStereoDesign {};
+    LastKnobs lastKnobs {};
+    Chunk chunk;
     long long designs = 0;
 };

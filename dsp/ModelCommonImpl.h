@@ -24,8 +24,7 @@ void ModelCommon<Base, Engine>::setSampleRate (float fs)
     this->sampleRate = fs;
     controls.setSampleRate (fs);
     input.setSampleRate (fs);
-    lastMonoDesign.valid = lastMonoDesign.knobsValid = false;
-    lastStereoDesign.valid = lastStereoDesign.knobsValid = false;
+    lastMonoDesign.valid = lastStereoDesign.valid = lastKnobs.valid = false;
 }
 
 template <typename Base, typename Engine>
@@ -155,40 +154,16 @@ void ModelCommon<Base, Engine>::noteBlockSize (int numSamples)
 }
 
 template <typename Base, typename Engine>
-template <typename Real>
-void ModelCommon<Base, Engine>::redesign (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept
+void ModelCommon<Base, Engine>::refreshKnobs (const FrameControls& c, bool mono, const RateTerms& rate) noexcept
 {
-    constexpr bool mono = std::is_same_v<Real, double>;
-    if (! (controls.reuseUnchanged && last.knobsValid && BitIdentical::same (c.range, last.knobsRange)
-           && BitIdentical::same (c.q, last.knobsQ)))
-        refreshKnobs (last, c, rate);
-
-    if constexpr (mono)
-        last.coefficients = Engine::design (c.potL, last.knobs);
-    else
-        last.coefficients = Engine::design (ChannelPair::Floats { c.potL, c.potR }, last.knobs);
-    last.potL = c.potL;
-    last.potR = c.potR;
-    last.range = c.range;
-    last.q = c.q;
-    last.valid = true;
-    ++designs;
+    lastKnobs.knobs = Engine::template knobs<Doubles> (c.range, c.q, mono, rate);
+    lastKnobs.range = c.range;
+    lastKnobs.q = c.q;
+    lastKnobs.mono = mono;
+    lastKnobs.valid = true;
 }
 
-template <typename Base, typename Engine>
-template <typename Real>
-void ModelCommon<Base, Engine>::refreshKnobs (LastDesign<Real>& last, const FrameControls& c, const RateTerms& rate) noexcept
-{
-    last.knobs = Engine::template knobs<Real> (c.range, c.q, std::is_same_v<Real, double>, rate);
-    last.knobsRange = c.range;
-    last.knobsQ = c.q;
-    last.knobsValid = true;
-}
-
-// A block in chunks: for every frame of a chunk the input stage and the control path first (they
-// never depend on what the circuit puts out), then the circuit. The circuit's loop then makes no
-// calls, so its history stays in registers, and the pot's powf and the follower run apart from
-// the filter's recursion.
+// A block in chunks, pass by pass (see Chunk).
 //
 // Within a block the control path's settings are fixed. A smoother whose step leaves its value as
 // it was, bit for bit, therefore holds it for the rest of the block; and with no envelope the
@@ -198,10 +173,10 @@ template <typename Base, typename Engine>
 template <bool stereo>
 void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numSamples) noexcept
 {
+    using Real = std::conditional_t<stereo, Doubles, double>;
     const auto rate = Engine::rateTerms (this->sampleRate);
     const auto v = controls.readBlockValues();
     const bool reuse = controls.reuseUnchanged;
-    Chunk chunk;
     bool atRest = false, smoothersStill = false;
 
     for (int start = 0; start < numSamples; start += Chunk::frames)
@@ -209,29 +184,27 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
         const int n = std::min (Chunk::frames, numSamples - start);
         float* const l = left + start;
         float* const r = stereo ? right + start : nullptr;
-        runInputStage<stereo> (l, r, chunk, n);
+        runInputStage<stereo> (l, r, n);
 
         if (start == 0)
         {
             const auto before = controls.state();
-            runControls<stereo> (l, r, chunk, 0, 1, v, false);
+            runControls<stereo> (l, r, 0, 1, v, false);
             const auto after = controls.state();
             smoothersStill = reuse && std::memcmp (before.smoothed, after.smoothed, sizeof before.smoothed) == 0;
             atRest = reuse && v.follower.amount == 0.0f && after == before;
         }
         if (! atRest)
-            runControls<stereo> (l, r, chunk, start == 0 ? 1 : 0, n, v, smoothersStill);
+            runControls<stereo> (l, r, start == 0 ? 1 : 0, n, v, smoothersStill);
 
-        if constexpr (stereo)
-            runCircuit<ChannelPair::Doubles> (l, r, chunk, n, atRest, rate);
-        else
-            runCircuit<double> (l, nullptr, chunk, n, atRest, rate);
+        runDesigns<Real> (atRest ? 1 : n, stereo && v.linkOn, rate);
+        runFilter<Real> (l, r, n, atRest);
     }
 }
 
 template <typename Base, typename Engine>
 template <bool stereo>
-void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* right, Chunk& chunk, int numFrames) noexcept
+void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* right, int numFrames) noexcept
 {
     for (int i = 0; i < numFrames; ++i)
     {
@@ -255,7 +228,7 @@ void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* r
 // own: its powf is a call, and the follower's state need not be saved around it.
 template <typename Base, typename Engine>
 template <bool stereo>
-void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, Chunk& chunk, int from, int to,
+void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, int from, int to,
                                              const ModelControls::BlockValues& v, bool smoothersStill) noexcept
 {
     const bool linked = stereo && v.linkOn;
@@ -293,26 +266,95 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
     for (int i = from; i < to; ++i)
     {
         auto& c = chunk.controls[i];
-        c.potL = controls.pot (0, c.potL, taper, v.sweepDown);
         if (stereo && ! linked)
-            c.potR = controls.pot (1, c.potR, taper, v.sweepDown);
+        {
+            const auto pots = controls.potBoth (ChannelPair::Floats { c.potL, c.potR }, taper, v.sweepDown);
+            c.potL = pots[0];
+            c.potR = pots[1];
+        }
         else
-            c.potR = c.potL;
+        {
+            c.potL = c.potR = controls.pot (0, c.potL, taper, v.sweepDown);
+        }
     }
 }
 
-// The circuit, frame by frame: new coefficients where their inputs moved, then the difference
-// equation, of the mono channel (Real = double) or of both stereo channels side by side (Real =
-// ChannelPair::Doubles; linked stereo designs both lanes from the same pot). At rest every frame
-// has the controls of the first.
+// The coefficients of the chunk's first numFrames frames, for the mono circuit (Real = double) or
+// the stereo one. A frame designed as the frame before it takes that frame's coefficients; the
+// others are designed two at a time: the two channels of an unlinked stereo frame together, and
+// otherwise two frames together (linked stereo then spreads each over both channels).
 template <typename Base, typename Engine>
 template <typename Real>
-void ModelCommon<Base, Engine>::runCircuit (float* left, float* right, const Chunk& chunk, int numFrames, bool atRest,
-                                            const RateTerms& rate) noexcept
+void ModelCommon<Base, Engine>::runDesigns (int numFrames, bool linked, const RateTerms& rate) noexcept
 {
     constexpr bool mono = std::is_same_v<Real, double>;
     const bool reuse = controls.reuseUnchanged;
     auto& last = lastDesign<Real>();
+    auto* const out = chunk.template coefficients<Real>();
+    const auto* const c = chunk.controls;
+
+    int numJobs = 0;
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const auto& before = i == 0 ? last.from : c[i - 1];
+        if (! (reuse && (i > 0 || last.valid) && c[i].designedAs (before)))
+            chunk.jobs[numJobs++] = i;
+    }
+
+    if (! mono && ! linked)
+    {
+        for (int k = 0; k < numJobs; ++k)
+        {
+            const auto& f = c[chunk.jobs[k]];
+            chunk.stereo[chunk.jobs[k]] = Engine::design (ChannelPair::Floats { f.potL, f.potR }, knobsFor (f, false, rate));
+        }
+    }
+    else
+    {
+        for (int k = 0; k < numJobs;)
+        {
+            // a partner frame needs the same Range and Q (they share the knobs)
+            const int i = chunk.jobs[k];
+            const bool paired = k + 1 < numJobs && BitIdentical::same (c[i].range, c[chunk.jobs[k + 1]].range)
+                             && BitIdentical::same (c[i].q, c[chunk.jobs[k + 1]].q);
+            const int j = paired ? chunk.jobs[k + 1] : i;
+            const auto both = Engine::design (ChannelPair::Floats { c[i].potL, c[j].potL }, knobsFor (c[i], mono, rate));
+            if constexpr (mono)
+            {
+                out[i] = both.map ([] (Doubles x) { return x[0]; });
+                out[j] = both.map ([] (Doubles x) { return x[1]; });
+            }
+            else
+            {
+                out[i] = both.map ([] (Doubles x) { return Doubles { x[0], x[0] }; });
+                out[j] = both.map ([] (Doubles x) { return Doubles { x[1], x[1] }; });
+            }
+            k += paired ? 2 : 1;
+        }
+    }
+
+    for (int i = 0, k = 0; i < numFrames; ++i)
+    {
+        if (k < numJobs && chunk.jobs[k] == i)
+            ++k;
+        else
+            out[i] = i == 0 ? last.coefficients : out[i - 1];
+    }
+
+    last.from = c[numFrames - 1];
+    last.coefficients = out[numFrames - 1];
+    last.valid = true;
+    designs += numJobs;
+}
+
+// The difference equation, frame by frame, of the mono channel (Real = double) or of both stereo
+// channels side by side. At rest every frame has the first frame's controls and coefficients.
+template <typename Base, typename Engine>
+template <typename Real>
+void ModelCommon<Base, Engine>::runFilter (float* left, float* right, int numFrames, bool atRest) noexcept
+{
+    constexpr bool mono = std::is_same_v<Real, double>;
+    const auto* const coefficients = chunk.template coefficients<Real>();
     typename Engine::template HistoryOf<Real> history;
     for (size_t k = 0; k < history.size(); ++k)
     {
@@ -322,15 +364,15 @@ void ModelCommon<Base, Engine>::runCircuit (float* left, float* right, const Chu
             history[k] = Real { stateL[k], stateR[k] };
     }
 
-    auto frame = [&] (int i, float level)
+    auto frame = [&] (int i, const CoefficientsOf<Real>& d, float level)
     {
         if constexpr (mono)
         {
-            left[i] = (float) last.coefficients.filter (history, chunk.x[i][0]) * level;
+            left[i] = (float) d.filter (history, chunk.x[i][0]) * level;
         }
         else
         {
-            const auto out = ChannelPair::narrow (last.coefficients.filter (history, chunk.x[i])) * level;
+            const auto out = ChannelPair::narrow (d.filter (history, chunk.x[i])) * level;
             left[i] = out[0];
             right[i] = out[1];
         }
@@ -338,21 +380,15 @@ void ModelCommon<Base, Engine>::runCircuit (float* left, float* right, const Chu
 
     if (atRest)
     {
-        const auto& c = chunk.controls[0];
-        if (! last.designedFrom (c, reuse))
-            redesign (last, c, rate);
+        const auto d = coefficients[0];
+        const float level = chunk.controls[0].level;
         for (int i = 0; i < numFrames; ++i)
-            frame (i, c.level);
+            frame (i, d, level);
     }
     else
     {
         for (int i = 0; i < numFrames; ++i)
-        {
-            const auto& c = chunk.controls[i];
-            if (! last.designedFrom (c, reuse))
-                redesign (last, c, rate);
-            frame (i, c.level);
-        }
+            frame (i, coefficients[i], chunk.controls[i].level);
     }
 
     for (size_t k = 0; k < history.size(); ++k)

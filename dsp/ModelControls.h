@@ -172,6 +172,17 @@ public:
         return (float) follower.step (k, detectorInput, pedal, v.follower);
     }
 
+    // Both channels' tapers at once, for unlinked stereo; each channel's last pot stands as above.
+    ChannelPair::Floats potBoth (ChannelPair::Floats followerOutput, const SweepTaper& taper, bool sweepDown) noexcept
+    {
+        if (reuseUnchanged && lastPot[0].heldFor (followerOutput[0], sweepDown) && lastPot[1].heldFor (followerOutput[1], sweepDown))
+            return ChannelPair::Floats { lastPot[0].pot, lastPot[1].pot };
+        const auto pots = taper.pot (followerOutput, sweepDown);
+        lastPot[0] = { followerOutput[0], sweepDown, true, pots[0] };
+        lastPot[1] = { followerOutput[1], sweepDown, true, pots[1] };
+        return pots;
+    }
+
     // Both channels' follower steps at once, for unlinked stereo.
     ChannelPair::Floats followBoth (ChannelPair::Doubles detectorInput, float pedal, const BlockValues& v) noexcept
     {
@@ -187,7 +198,7 @@ public:
     float pot (int k, float followerOutput, const SweepTaper& taper, bool sweepDown) noexcept
     {
         auto& last = lastPot[k];
-        if (! (reuseUnchanged && last.valid && BitIdentical::same (followerOutput, last.followerOutput) && sweepDown == last.sweepDown))
+        if (! (reuseUnchanged && last.heldFor (followerOutput, sweepDown)))
             last = { followerOutput, sweepDown, true, taper.pot (followerOutput, sweepDown) };
         return last.pot;
     }
@@ -207,6 +218,8 @@ private:
         float followerOutput;
         bool sweepDown, valid;
         float pot;
+
+        bool heldFor (float y, bool down) const noexcept { return valid && BitIdentical::same (y, followerOutput) && down == sweepDown; }
     };
 
     LastPot lastPot[2] {};

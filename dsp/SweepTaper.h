@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/ChannelPair.h"
 #include "dsp/ExponentialCurve.h"
-#include <algorithm>
 
 // The exponential pot law that turns the follower output into a potentiometer position.
 struct SweepTaper : ExponentialCurve
@@ -10,11 +10,14 @@ struct SweepTaper : ExponentialCurve
     // it when the sweep runs downwards).
     float curve (float f) const noexcept { return 1.0f - (*this) (f); }
 
-    float pot (double followerOutput, bool sweepDown) const noexcept
+    // The pot of one channel (float) or of two (ChannelPair::Floats, lane by lane the same), from
+    // the follower output as narrowed to float.
+    template <typename Narrow>
+    Narrow pot (Narrow followerOutput, bool sweepDown) const noexcept
     {
-        const float t = 1.0f - (float) followerOutput;
-        const float f = sweepDown ? 1.0f - t : t;
-        return std::min (1.0f, std::max (0.0f, curve (f)));
+        const Narrow t = 1.0f - followerOutput;
+        const Narrow f = sweepDown ? 1.0f - t : t;
+        return ChannelPair::clampToUnit (1.0f - (ChannelPair::pow (base, f) - 1.0f) / divisor);
     }
 };
 

@@ -98,6 +98,13 @@ struct WahEngine
     {
         Real n0, n1, n2, n3, m1, m2, m3, invM0;
 
+        // Each coefficient through f: a lane taken out of a pair, or one spread over both.
+        template <typename F>
+        auto map (F&& f) const noexcept -> CoefficientsOf<decltype (f (n0))>
+        {
+            return { f (n0), f (n1), f (n2), f (n3), f (m1), f (m2), f (m3), f (invM0) };
+        }
+
         // One frame: the input x0 in, the output out, the history moved on.
         Real filter (HistoryOf<Real>& s, Real x0) const noexcept
         {
