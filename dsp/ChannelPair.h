@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,19 +24,6 @@ namespace ChannelPair
 
     inline double abs (double x) noexcept { return std::abs (x); }
     inline Doubles abs (Doubles x) noexcept { return (Doubles) ((Mask) x & 0x7fffffffffffffffLL); }
-
-    // base^x by the platform's powf, lane by lane.
-    inline float pow (float base, float x) noexcept { return std::pow (base, x); }
-    inline Floats pow (float base, Floats x) noexcept { return Floats { std::pow (base, x[0]), std::pow (base, x[1]) }; }
-
-    // std::min (1.0f, std::max (0.0f, x)), lane by lane (a NaN becomes 0).
-    inline float clampToUnit (float x) noexcept { return std::min (1.0f, std::max (0.0f, x)); }
-    inline Floats clampToUnit (Floats x) noexcept
-    {
-        const Floats zero {}, one = zero + 1.0f;
-        const Floats atLeastZero = zero < x ? x : zero;
-        return atLeastZero < one ? atLeastZero : one;
-    }
 
     // A value of one channel (float, double) or of both (Floats, Doubles), read from or written to
     // the channels' adjacent places in memory.

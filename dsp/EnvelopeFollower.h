@@ -51,13 +51,49 @@ public:
     // One step of channel k: x is the detector input, pedal the smoothed pedal position.
     double step (int k, double x, float pedal) noexcept { return step (k, x, pedal, getSettings()); }
 
-    double step (int k, double x, float pedal, const Settings& s) noexcept { return stepLanes (k, x, pedal, s); }
+    double step (int k, double x, float pedal, const Settings& s) noexcept { return Run<double> (*this, k, s).step (x, pedal); }
 
-    // One step of both channels at once, lane by lane the same arithmetic.
-    ChannelPair::Doubles stepBoth (ChannelPair::Doubles x, float pedal, const Settings& s) noexcept
+    // Steps over many frames, of channel k (Real = double) or of both channels at once (Real =
+    // ChannelPair::Doubles, from k = 0; lane by lane the same arithmetic). The state is held in
+    // the Run while it goes, out of memory, and stored back when it ends.
+    template <typename Real>
+    class Run
     {
-        return stepLanes (0, x, pedal, s);
-    }
+    public:
+        using Narrow = decltype (ChannelPair::narrow (Real {}));
+
+        Run (EnvelopeFollower& f, int channel, const Settings& s) noexcept
+            : follower (f), k (channel), settings (s), lowPass (f.lowPass, channel),
+              peak (ChannelPair::load<Narrow> (f.peak + channel)), smooth (ChannelPair::load<Narrow> (f.smooth + channel))
+        {
+        }
+
+        ~Run()
+        {
+            ChannelPair::store (follower.peak + k, peak);
+            ChannelPair::store (follower.smooth + k, smooth);
+        }
+
+        // x is the detector input, pedal the smoothed pedal position; returns the follower output.
+        Real step (Real x, float pedal) noexcept
+        {
+            using namespace ChannelPair;
+            const Narrow in = narrow (ChannelPair::abs ((double) settings.amount * x));
+            const Narrow decayed = peak - peak * settings.releaseCoef;
+            peak = in > decayed ? in : decayed;
+            smooth = (peak - smooth) * settings.attackCoef + smooth;
+            return lowPass.step (widen (smooth + pedal));
+        }
+
+    private:
+        EnvelopeFollower& follower;
+        const int k;
+        const Settings settings;
+        OnePole::Run<Real> lowPass;
+        Narrow peak, smooth;
+
+        JUCE_DECLARE_NON_COPYABLE (Run)
+    };
 
     float getSampleRate() const { return sampleRate; }
     float getPeak (int k) const { return peak[k]; }
@@ -67,26 +103,6 @@ public:
 
 private:
     static constexpr float lowPassHz = 10.0f; // lag of the sweep control, pedal included
-
-    // Channel k's step (Real = double), or both channels' from k = 0 (Real = ChannelPair::Doubles).
-    template <typename Real>
-    Real stepLanes (int k, Real x, float pedal, const Settings& s) noexcept
-    {
-        using namespace ChannelPair;
-        using Narrow = decltype (narrow (x));
-        const Narrow in = narrow (ChannelPair::abs ((double) s.amount * x));
-        const Narrow lastPeak = load<Narrow> (peak + k);
-        const Narrow decayed = lastPeak - lastPeak * s.releaseCoef;
-        const Narrow newPeak = in > decayed ? in : decayed;
-        const Narrow lastSmooth = load<Narrow> (smooth + k);
-        const Narrow newSmooth = (newPeak - lastSmooth) * s.attackCoef + lastSmooth;
-        store (peak + k, newPeak);
-        store (smooth + k, newSmooth);
-        if constexpr (std::is_same_v<Real, double>)
-            return lowPass.step (k, widen (newSmooth + pedal));
-        else
-            return lowPass.stepBoth (widen (newSmooth + pedal));
-    }
 
     float sampleRate = 44100.0f;
     std::atomic<float> amount { 0.0f };

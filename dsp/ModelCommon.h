@@ -98,15 +98,15 @@ private:
     using CoefficientsOf = typename Engine::template CoefficientsOf<Real>;
     using Knobs = typename Engine::template KnobsOf<Doubles>;
 
-    // What the control path hands the circuit for one frame: the smoothed values and the pot of
-    // each channel (both the same when linked; the right one unused in mono).
-    struct FrameControls
+    // What a frame's design is made from: the pot of each channel (both the same when linked; the
+    // right one unused in mono) and the smoothed Range and Q. The design is a function of these,
+    // the sample rate and the channel layout alone: frames that agree in them bit for bit share
+    // their coefficients.
+    struct DesignInputs
     {
-        float potL, potR, range, q, level;
+        float potL, potR, range, q;
 
-        // A frame's design is a function of these and of the sample rate and the channel layout
-        // alone: frames that agree in them bit for bit share their coefficients.
-        bool designedAs (const FrameControls& o) const noexcept
+        bool operator== (const DesignInputs& o) const noexcept
         {
             return BitIdentical::same (potL, o.potL) && BitIdentical::same (potR, o.potR) && BitIdentical::same (range, o.range)
                 && BitIdentical::same (q, o.q);
@@ -119,13 +119,16 @@ private:
     // without calls, its history in registers.
     struct Chunk
     {
-        static constexpr int frames = 64;
+        static constexpr int frames = ModelControls::maxTaperFrames;
 
-        Doubles x[frames]; // the circuit's inputs, left and right (mono: left only)
-        FrameControls controls[frames];
+        Doubles x[frames];    // the stereo circuit's inputs, left and right
+        double xMono[frames]; // the mono circuit's
+        float potL[frames], potR[frames], range[frames], q[frames], level[frames];
         CoefficientsOf<Doubles> stereo[frames]; // both channels' coefficients (alike when linked)
         CoefficientsOf<double> mono[frames];
         int jobs[frames];                         // the frames that need a design of their own
+
+        DesignInputs inputs (int i) const noexcept { return { potL[i], potR[i], range[i], q[i] }; }
 
         template <typename Real>
         CoefficientsOf<Real>* coefficients() noexcept
@@ -142,7 +145,7 @@ private:
     template <typename Real>
     struct LastDesign
     {
-        FrameControls from;
+        DesignInputs from;
         bool valid;
         CoefficientsOf<Real> coefficients;
     };
@@ -165,15 +168,15 @@ private:
         Knobs knobs;
     };
 
-    const Knobs& knobsFor (const FrameControls& c, bool mono, const RateTerms& rate) noexcept
+    const Knobs& knobsFor (float range, float q, bool mono, const RateTerms& rate) noexcept
     {
-        if (! (controls.reuseUnchanged && lastKnobs.valid && BitIdentical::same (c.range, lastKnobs.range)
-               && BitIdentical::same (c.q, lastKnobs.q) && mono == lastKnobs.mono))
-            refreshKnobs (c, mono, rate);
+        if (! (controls.reuseUnchanged && lastKnobs.valid && BitIdentical::same (range, lastKnobs.range)
+               && BitIdentical::same (q, lastKnobs.q) && mono == lastKnobs.mono))
+            refreshKnobs (range, q, mono, rate);
         return lastKnobs.knobs;
     }
 
-    __attribute__ ((noinline, cold)) void refreshKnobs (const FrameControls& c, bool mono, const RateTerms& rate) noexcept;
+    __attribute__ ((noinline, cold)) void refreshKnobs (float range, float q, bool mono, const RateTerms& rate) noexcept;
 
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
@@ -186,7 +189,7 @@ private:
     void runControls (const float* left, const float* right, int from, int to, const ModelControls::BlockValues& v,
                       bool smoothersStill) noexcept;
     template <typename Real>
-    void runDesigns (int numFrames, bool linked, const RateTerms& rate) noexcept;
+    void runDesigns (int numFrames, bool linked, bool knobsStill, const RateTerms& rate) noexcept;
     template <typename Real>
     void runFilter (float* left, float* right, int numFrames, bool atRest) noexcept;
 

@@ -154,13 +154,9 @@ void ModelCommon<Base, Engine>::noteBlockSize (int numSamples)
 }
 
 template <typename Base, typename Engine>
-void ModelCommon<Base, Engine>::refreshKnobs (const FrameControls& c, bool mono, const RateTerms& rate) noexcept
+void ModelCommon<Base, Engine>::refreshKnobs (float range, float q, bool mono, const RateTerms& rate) noexcept
 {
-    lastKnobs.knobs = Engine::template knobs<Doubles> (c.range, c.q, mono, rate);
-    lastKnobs.range = c.range;
-    lastKnobs.q = c.q;
-    lastKnobs.mono = mono;
-    lastKnobs.valid = true;
+    lastKnobs = { range, q, mono, true, Engine::template knobs<Doubles> (range, q, mono, rate) };
 }
 
 // A block in chunks, pass by pass (see Chunk).
@@ -197,7 +193,7 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
         if (! atRest)
             runControls<stereo> (l, r, start == 0 ? 1 : 0, n, v, smoothersStill);
 
-        runDesigns<Real> (atRest ? 1 : n, stereo && v.linkOn, rate);
+        runDesigns<Real> (atRest ? 1 : n, stereo && v.linkOn, smoothersStill, rate);
         runFilter<Real> (l, r, n, atRest);
     }
 }
@@ -206,26 +202,23 @@ template <typename Base, typename Engine>
 template <bool stereo>
 void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* right, int numFrames) noexcept
 {
-    for (int i = 0; i < numFrames; ++i)
+    if constexpr (stereo)
     {
-        if constexpr (stereo)
-        {
-            auto x = ChannelPair::widen (ChannelPair::Floats { left[i], right[i] });
-            input.process (x);
-            chunk.x[i] = x;
-        }
-        else
-        {
-            double x = (double) left[i];
-            input.process (x);
-            chunk.x[i][0] = x;
-        }
+        for (int i = 0; i < numFrames; ++i)
+            chunk.x[i] = ChannelPair::widen (ChannelPair::Floats { left[i], right[i] });
+        input.process (chunk.x, numFrames);
+    }
+    else
+    {
+        for (int i = 0; i < numFrames; ++i)
+            chunk.xMono[i] = (double) left[i];
+        input.process (chunk.xMono, numFrames);
     }
 }
 
 // Smoothers, follower and taper for frames from..to - 1 of the chunk. The stereo detector listens
-// to the raw input; the mono detector to what the circuit gets. The taper runs in a loop of its
-// own: its powf is a call, and the follower's state need not be saved around it.
+// to the raw input; the mono detector to what the circuit gets. The follower's outputs wait in the
+// pot arrays for the taper, which runs over all of them afterwards.
 template <typename Base, typename Engine>
 template <bool stereo>
 void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, int from, int to,
@@ -233,50 +226,49 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
 {
     const bool linked = stereo && v.linkOn;
     const auto held = controls.smoothed();
+    auto smoothers = controls.holdSmoothers();
 
-    for (int i = from; i < to; ++i)
+    auto eachFrame = [&] (auto&& follow)
     {
-        const auto f = smoothersStill ? held : controls.stepSmoothers (v);
-        auto& c = chunk.controls[i];
-        c.range = f.range;
-        c.q = f.q;
-        c.level = f.level;
+        for (int i = from; i < to; ++i)
+        {
+            const auto f = smoothersStill ? held : smoothers.step (v);
+            chunk.range[i] = f.range;
+            chunk.q[i] = f.q;
+            chunk.level[i] = f.level;
+            follow (i, f.pedal);
+        }
+    };
 
-        // the follower's outputs wait in the pot fields for the taper
-        if constexpr (stereo)
+    // the follower's outputs wait in the pot arrays for the taper
+    using Follower = EnvelopeFollower;
+    if (stereo && ! linked)
+    {
+        Follower::Run<Doubles> run (controls.follower, 0, v.follower);
+        eachFrame ([&] (int i, float pedal)
         {
-            if (linked)
-            {
-                c.potL = controls.follow (0, (double) ModelControls::linkedSample (left[i], right[i]), f.pedal, v);
-            }
-            else
-            {
-                const auto y = controls.followBoth (ChannelPair::widen (ChannelPair::Floats { left[i], right[i] }), f.pedal, v);
-                c.potL = y[0];
-                c.potR = y[1];
-            }
-        }
-        else
-        {
-            c.potL = controls.follow (0, chunk.x[i][0], f.pedal, v);
-        }
+            const auto y = ChannelPair::narrow (run.step (ChannelPair::widen (ChannelPair::Floats { left[i], right[i] }), pedal));
+            chunk.potL[i] = y[0];
+            chunk.potR[i] = y[1];
+        });
     }
+    else
+    {
+        Follower::Run<double> run (controls.follower, 0, v.follower);
+        eachFrame ([&] (int i, float pedal)
+        {
+            const double x = stereo ? (double) ModelControls::linkedSample (left[i], right[i]) : chunk.xMono[i];
+            chunk.potL[i] = (float) run.step (x, pedal);
+        });
+    }
+    controls.releaseSmoothers (smoothers);
 
     const auto& taper = Engine::taper;
-    for (int i = from; i < to; ++i)
-    {
-        auto& c = chunk.controls[i];
-        if (stereo && ! linked)
-        {
-            const auto pots = controls.potBoth (ChannelPair::Floats { c.potL, c.potR }, taper, v.sweepDown);
-            c.potL = pots[0];
-            c.potR = pots[1];
-        }
-        else
-        {
-            c.potL = c.potR = controls.pot (0, c.potL, taper, v.sweepDown);
-        }
-    }
+    controls.tapers (0, chunk.potL + from, to - from, taper, v.sweepDown);
+    if (stereo && ! linked)
+        controls.tapers (1, chunk.potR + from, to - from, taper, v.sweepDown);
+    else
+        std::copy (chunk.potL + from, chunk.potL + to, chunk.potR + from);
 }
 
 // The coefficients of the chunk's first numFrames frames, for the mono circuit (Real = double) or
@@ -285,52 +277,75 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
 // otherwise two frames together (linked stereo then spreads each over both channels).
 template <typename Base, typename Engine>
 template <typename Real>
-void ModelCommon<Base, Engine>::runDesigns (int numFrames, bool linked, const RateTerms& rate) noexcept
+void ModelCommon<Base, Engine>::runDesigns (int numFrames, bool linked, bool knobsStill, const RateTerms& rate) noexcept
 {
     constexpr bool mono = std::is_same_v<Real, double>;
     const bool reuse = controls.reuseUnchanged;
     auto& last = lastDesign<Real>();
     auto* const out = chunk.template coefficients<Real>();
-    const auto* const c = chunk.controls;
+    // while Range and Q stand for the whole block, every design of it takes the same knobs
+    const Knobs* const fixedKnobs = knobsStill ? &knobsFor (chunk.range[0], chunk.q[0], mono, rate) : nullptr;
 
+    auto finish = [&] (int numDesigns)
+    {
+        last.from = chunk.inputs (numFrames - 1);
+        last.coefficients = out[numFrames - 1];
+        last.valid = true;
+        designs += numDesigns;
+    };
+    auto repeats = [&] (int i) { return reuse && (i > 0 || last.valid) && chunk.inputs (i) == (i == 0 ? last.from : chunk.inputs (i - 1)); };
+    auto previous = [&] (int i) -> const CoefficientsOf<Real>& { return i == 0 ? last.coefficients : out[i - 1]; };
+
+    // Unlinked stereo: each frame that needs a design of its own gets one, for both its channels.
+    if constexpr (! mono)
+    {
+        if (! linked)
+        {
+            int numDesigns = 0;
+            for (int i = 0; i < numFrames; ++i)
+            {
+                if (repeats (i))
+                {
+                    out[i] = previous (i);
+                }
+                else
+                {
+                    const auto& knobs = fixedKnobs != nullptr ? *fixedKnobs : knobsFor (chunk.range[i], chunk.q[i], false, rate);
+                    out[i] = Engine::design (ChannelPair::Floats { chunk.potL[i], chunk.potR[i] }, knobs);
+                    ++numDesigns;
+                }
+            }
+            finish (numDesigns);
+            return;
+        }
+    }
+
+    // Mono and linked stereo: the frames that need a design of their own, two at a time.
     int numJobs = 0;
     for (int i = 0; i < numFrames; ++i)
-    {
-        const auto& before = i == 0 ? last.from : c[i - 1];
-        if (! (reuse && (i > 0 || last.valid) && c[i].designedAs (before)))
+        if (! repeats (i))
             chunk.jobs[numJobs++] = i;
-    }
 
-    if (! mono && ! linked)
+    for (int k = 0; k < numJobs;)
     {
-        for (int k = 0; k < numJobs; ++k)
+        // a partner frame needs the same Range and Q (they share the knobs)
+        const int i = chunk.jobs[k];
+        const bool paired = k + 1 < numJobs && BitIdentical::same (chunk.range[i], chunk.range[chunk.jobs[k + 1]])
+                         && BitIdentical::same (chunk.q[i], chunk.q[chunk.jobs[k + 1]]);
+        const int j = paired ? chunk.jobs[k + 1] : i;
+        const auto& knobs = fixedKnobs != nullptr ? *fixedKnobs : knobsFor (chunk.range[i], chunk.q[i], mono, rate);
+        const auto both = Engine::design (ChannelPair::Floats { chunk.potL[i], chunk.potL[j] }, knobs);
+        if constexpr (mono)
         {
-            const auto& f = c[chunk.jobs[k]];
-            chunk.stereo[chunk.jobs[k]] = Engine::design (ChannelPair::Floats { f.potL, f.potR }, knobsFor (f, false, rate));
+            out[i] = both.map ([] (Doubles x) { return x[0]; });
+            out[j] = both.map ([] (Doubles x) { return x[1]; });
         }
-    }
-    else
-    {
-        for (int k = 0; k < numJobs;)
+        else
         {
-            // a partner frame needs the same Range and Q (they share the knobs)
-            const int i = chunk.jobs[k];
-            const bool paired = k + 1 < numJobs && BitIdentical::same (c[i].range, c[chunk.jobs[k + 1]].range)
-                             && BitIdentical::same (c[i].q, c[chunk.jobs[k + 1]].q);
-            const int j = paired ? chunk.jobs[k + 1] : i;
-            const auto both = Engine::design (ChannelPair::Floats { c[i].potL, c[j].potL }, knobsFor (c[i], mono, rate));
-            if constexpr (mono)
-            {
-                out[i] = both.map ([] (Doubles x) { return x[0]; });
-                out[j] = both.map ([] (Doubles x) { return x[1]; });
-            }
-            else
-            {
-                out[i] = both.map ([] (Doubles x) { return Doubles { x[0], x[0] }; });
-                out[j] = both.map ([] (Doubles x) { return Doubles { x[1], x[1] }; });
-            }
-            k += paired ? 2 : 1;
+            out[i] = both.map ([] (Doubles x) { return Doubles { x[0], x[0] }; });
+            out[j] = both.map ([] (Doubles x) { return Doubles { x[1], x[1] }; });
         }
+        k += paired ? 2 : 1;
     }
 
     for (int i = 0, k = 0; i < numFrames; ++i)
@@ -338,13 +353,9 @@ void ModelCommon<Base, Engine>::runDesigns (int numFrames, bool linked, const Ra
         if (k < numJobs && chunk.jobs[k] == i)
             ++k;
         else
-            out[i] = i == 0 ? last.coefficients : out[i - 1];
+            out[i] = previous (i);
     }
-
-    last.from = c[numFrames - 1];
-    last.coefficients = out[numFrames - 1];
-    last.valid = true;
-    designs += numJobs;
+    finish (numJobs);
 }
 
 // The difference equation, frame by frame, of the mono channel (Real = double) or of both stereo
@@ -368,7 +379,7 @@ void ModelCommon<Base, Engine>::runFilter (float* left, float* right, int numFra
     {
         if constexpr (mono)
         {
-            left[i] = (float) d.filter (history, chunk.x[i][0]) * level;
+            left[i] = (float) d.filter (history, chunk.xMono[i]) * level;
         }
         else
         {
@@ -381,14 +392,14 @@ void ModelCommon<Base, Engine>::runFilter (float* left, float* right, int numFra
     if (atRest)
     {
         const auto d = coefficients[0];
-        const float level = chunk.controls[0].level;
+        const float level = chunk.level[0];
         for (int i = 0; i < numFrames; ++i)
             frame (i, d, level);
     }
     else
     {
         for (int i = 0; i < numFrames; ++i)
-            frame (i, coefficients[i], chunk.controls[i].level);
+            frame (i, coefficients[i], chunk.level[i]);
     }
 
     for (size_t k = 0; k < history.size(); ++k)

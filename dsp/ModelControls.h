@@ -133,14 +133,25 @@ public:
                  sweepDownOn.load (relaxed), linkOn.load (relaxed), follower.getSettings() };
     }
 
-    Frame stepSmoothers (const BlockValues& v) noexcept
+    Frame stepSmoothers (const BlockValues& v) noexcept { return stepSmoothers (pedalSmoother, rangeSmoother, qSmoother, levelSmoother, v); }
+
+    // The same on copies of the four smoothers, which a caller holds apart while it steps them over
+    // many frames and stores back at the end (holdSmoothers, releaseSmoothers).
+    struct Smoothers
     {
-        Frame f;
-        f.pedal = pedalSmoother.stepTowards (v.pedalPos);
-        f.range = rangeSmoother.stepTowards (v.range);
-        f.q = qSmoother.stepTowards (v.q);
-        f.level = levelSmoother.stepTowards (v.level);
-        return f;
+        ParamSmoother pedal, range, q, level;
+
+        Frame step (const BlockValues& v) noexcept { return stepSmoothers (pedal, range, q, level, v); }
+    };
+
+    Smoothers holdSmoothers() const noexcept { return { pedalSmoother, rangeSmoother, qSmoother, levelSmoother }; }
+
+    void releaseSmoothers (const Smoothers& s) noexcept
+    {
+        pedalSmoother = s.pedal;
+        rangeSmoother = s.range;
+        qSmoother = s.q;
+        levelSmoother = s.level;
     }
 
     // Everything the control path carries from one frame to the next. Within a block its inputs
@@ -165,42 +176,39 @@ public:
                  { lowPass.getState (0), lowPass.getState (1) } };
     }
 
-    // Follower step for channel k (mono and linked stereo use channel 0): its output as the taper
-    // takes it, narrowed to float.
-    float follow (int k, double detectorInput, float pedal, const BlockValues& v) noexcept
-    {
-        return (float) follower.step (k, detectorInput, pedal, v.follower);
-    }
-
-    // Both channels' tapers at once, for unlinked stereo; each channel's last pot stands as above.
-    ChannelPair::Floats potBoth (ChannelPair::Floats followerOutput, const SweepTaper& taper, bool sweepDown) noexcept
-    {
-        if (reuseUnchanged && lastPot[0].heldFor (followerOutput[0], sweepDown) && lastPot[1].heldFor (followerOutput[1], sweepDown))
-            return ChannelPair::Floats { lastPot[0].pot, lastPot[1].pot };
-        const auto pots = taper.pot (followerOutput, sweepDown);
-        lastPot[0] = { followerOutput[0], sweepDown, true, pots[0] };
-        lastPot[1] = { followerOutput[1], sweepDown, true, pots[1] };
-        return pots;
-    }
-
-    // Both channels' follower steps at once, for unlinked stereo.
-    ChannelPair::Floats followBoth (ChannelPair::Doubles detectorInput, float pedal, const BlockValues& v) noexcept
-    {
-        return ChannelPair::narrow (follower.stepBoth (detectorInput, pedal, v.follower));
-    }
-
     // The values the smoothers hold.
     Frame smoothed() const noexcept { return { pedalSmoother.value, rangeSmoother.value, qSmoother.value, levelSmoother.value }; }
 
-    // The taper of channel k. It is a function of the follower output and the direction alone:
-    // while both are bit for bit what they were at the channel's last frame, the last pot stands
-    // and the pow is not evaluated again.
-    float pot (int k, float followerOutput, const SweepTaper& taper, bool sweepDown) noexcept
+    // The most frames a caller hands to tapers at a time.
+    static constexpr int maxTaperFrames = 64;
+
+    // The tapers of count consecutive frames of channel k (mono and linked stereo use channel 0),
+    // in place: follower outputs in, pots out. The taper is a function of the follower output and
+    // the direction alone: while both are bit for bit what they were at the frame before, the
+    // power stands and powf is not called again. Each step of the taper runs over all the frames
+    // (the compiler vectorises the arithmetic), so the powf calls follow one another closely.
+    void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown) noexcept
     {
+        jassert (count > 0 && count <= maxTaperFrames);
+        float exponent[maxTaperFrames], power[maxTaperFrames];
+        for (int i = 0; i < count; ++i)
+            exponent[i] = SweepTaper::exponent (values[i], sweepDown);
+
         auto& last = lastPot[k];
-        if (! (reuseUnchanged && last.heldFor (followerOutput, sweepDown)))
-            last = { followerOutput, sweepDown, true, taper.pot (followerOutput, sweepDown) };
-        return last.pot;
+        bool held = reuseUnchanged && last.valid && last.sweepDown == sweepDown;
+        float y = last.followerOutput, p = last.power;
+        for (int i = 0; i < count; ++i)
+        {
+            if (! (held && BitIdentical::same (values[i], y)))
+                p = std::pow (taper.base, exponent[i]);
+            y = values[i];
+            held = reuseUnchanged;
+            power[i] = p;
+        }
+        last = { y, sweepDown, true, p };
+
+        for (int i = 0; i < count; ++i)
+            values[i] = taper.fromPower (power[i]);
     }
 
     // Off only to measure or test the cost without reuse: the results are the same either way.
@@ -213,13 +221,17 @@ public:
     }
 
 private:
+    static Frame stepSmoothers (ParamSmoother& pedal, ParamSmoother& range, ParamSmoother& q, ParamSmoother& level,
+                                const BlockValues& v) noexcept
+    {
+        return { pedal.stepTowards (v.pedalPos), range.stepTowards (v.range), q.stepTowards (v.q), level.stepTowards (v.level) };
+    }
+
     struct LastPot
     {
         float followerOutput;
         bool sweepDown, valid;
-        float pot;
-
-        bool heldFor (float y, bool down) const noexcept { return valid && BitIdentical::same (y, followerOutput) && down == sweepDown; }
+        float power;
     };
 
     LastPot lastPot[2] {};

@@ -45,13 +45,33 @@ public:
         return y[k];
     }
 
-    // The same step on both channels at once.
-    ChannelPair::Doubles stepBoth (ChannelPair::Doubles x) noexcept
+    // Low-pass steps over many samples, of channel k (Real = double) or of both channels at once
+    // (Real = ChannelPair::Doubles, from k = 0; lane by lane the same arithmetic). The state is
+    // held in the Run while it goes, out of memory, and stored back when it ends.
+    template <typename Real>
+    class Run
     {
-        const auto out = b0 * x - a1 * ChannelPair::load<ChannelPair::Doubles> (y);
-        ChannelPair::store (y, out);
-        return out;
-    }
+    public:
+        Run (OnePole& p, int channel) noexcept : pole (p), k (channel), b0 (p.b0), a1 (p.a1), y (ChannelPair::load<Real> (p.y + channel)) {}
+        ~Run() { ChannelPair::store (pole.y + k, y); }
+
+        Real step (Real x) noexcept
+        {
+            y = b0 * x - a1 * y;
+            return y;
+        }
+
+        // Input minus the low-pass of it.
+        Real highPass (Real x) noexcept { return x - step (x); }
+
+    private:
+        OnePole& pole;
+        const int k;
+        const double b0, a1;
+        Real y;
+
+        JUCE_DECLARE_NON_COPYABLE (Run)
+    };
 
     double getB0() const { return b0; }
     double getA1() const { return a1; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/ChannelPair.h"
 #include "dsp/ExponentialCurve.h"
+#include <algorithm>
 
 // The exponential pot law that turns the follower output into a potentiometer position.
 struct SweepTaper : ExponentialCurve
@@ -10,15 +10,21 @@ struct SweepTaper : ExponentialCurve
     // it when the sweep runs downwards).
     float curve (float f) const noexcept { return 1.0f - (*this) (f); }
 
-    // The pot of one channel (float) or of two (ChannelPair::Floats, lane by lane the same), from
-    // the follower output as narrowed to float.
-    template <typename Narrow>
-    Narrow pot (Narrow followerOutput, bool sweepDown) const noexcept
+    // The pot from the follower output as narrowed to float, in three steps: the exponent f, the
+    // power base^f, and the clamped curve. Callers with many pots at once run each step over all
+    // of them, so that the powf calls follow one another closely.
+    float pot (float followerOutput, bool sweepDown) const noexcept
     {
-        const Narrow t = 1.0f - followerOutput;
-        const Narrow f = sweepDown ? 1.0f - t : t;
-        return ChannelPair::clampToUnit (1.0f - (ChannelPair::pow (base, f) - 1.0f) / divisor);
+        return fromPower (std::pow (base, exponent (followerOutput, sweepDown)));
     }
+
+    static float exponent (float followerOutput, bool sweepDown) noexcept
+    {
+        const float t = 1.0f - followerOutput;
+        return sweepDown ? 1.0f - t : t;
+    }
+
+    float fromPower (float power) const noexcept { return std::min (1.0f, std::max (0.0f, 1.0f - (power - 1.0f) / divisor)); }
 };
 
 namespace SweepTapers

@@ -37,8 +37,10 @@ struct DirectInput
     void resetCoefficients() {}
     void prepare() {}
     void updateCoefficients() {}
-    void process (double&) noexcept {}
-    void process (ChannelPair::Doubles&) noexcept {}
+    template <typename Real>
+    void process (Real*, int) noexcept
+    {
+    }
 };
 
 // What the three wah models share beyond the common model base: the mapping curves, the third-order
