@@ -1,5 +1,7 @@
 #include "processor/BoundedXml.h"
 
+#include "processor/BoundedFile.h"
+
 namespace BoundedXml
 {
 namespace
@@ -291,9 +293,8 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxTextBytes)
-        return {};
-    return parse (file.loadFileAsString());
+    const auto text = BoundedFile::readText (file, maxTextBytes);
+    return text.has_value() ? parse (*text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes)

@@ -2,7 +2,7 @@
 
 #include "processor/BoundedXml.h"
 #include "processor/PatchXml.h"
-#include "processor/PresetFolder.h"
+#include "processor/ProductFolders.h"
 
 // Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
 // program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
@@ -92,7 +92,7 @@ const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
         return {};
 
     const auto& preset = presets[index];
-    const auto path = userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)].get());
+    const auto path = ProductFolders::userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)].get());
     return PatchXml::programNameFromPath (path.getFullPathName());
 }
 
@@ -155,7 +155,7 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
     }
 
     auto state = stateOf (*this);
-    if (! PatchXml::readFullState (*xml, state, userPresetFolder()))
+    if (! PatchXml::readFullState (*xml, state, ProductFolders::userPresetFolder()))
         return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
 
     for (int i = 0; i < numPrograms; ++i)
@@ -168,7 +168,7 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
 bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
 {
     auto state = stateOf (*this);
-    if (! PatchXml::readProgramState (xml, state, userPresetFolder()))
+    if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
         return false;
 
     presets[state.currentPreset] = state.presets[state.currentPreset];

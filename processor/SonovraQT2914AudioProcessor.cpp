@@ -1,6 +1,7 @@
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 #include "dsp/FadeLength.h"
+#include "editor/SonovraQT2914AudioProcessorEditor.h"
 #include "processor/DenormalsOff.h"
 
 #include <cstring>
@@ -121,7 +122,7 @@ int SonovraQT2914AudioProcessor::getCurrentProgram() { return currentPreset.load
 
 juce::AudioProcessorEditor* SonovraQT2914AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new SonovraQT2914AudioProcessorEditor (*this);
 }
 
 juce::int32 SonovraQT2914AudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the release tree (unit, plug-in binaries in our test host and in Ardour, real
-# windows under Xvfb), then the sanitizer trees, with a bounded fuzzing run in the address-sanitizer tree.
+# windows under Xvfb), the Windows tree (its binaries under wine), then the sanitizer trees, with a
+# bounded fuzzing run in the address-sanitizer tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -8,6 +9,10 @@ jobs=$(nproc)
 export HOME=$(mktemp -d /tmp/qt2914-home.XXXXXX)
 trap 'rm -rf "$HOME"' EXIT
 status=0
+# Every test runs with DISPLAY naming a display that does not exist (reserved by its lock file):
+# JUCE falls back to ":0" when DISPLAY is empty, which would attach headless tests to an Xvfb that
+# a GUI test running in parallel starts and stops. GUI tests set their own DISPLAY.
+ctest() { "$root/tools/without-display.sh" command ctest "$@"; }
 
 tree() { # name, cmake options...
     local dir="$root/$1"; shift
@@ -18,9 +23,17 @@ tree() { # name, cmake options...
 
 echo "== release tree"
 tree build -DCMAKE_BUILD_TYPE=Release
-# real-window tests depend on timing on a busy machine: one retry before a failure counts
-ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE fuzz \
-    --repeat until-pass:2 || status=1
+# unit, host and DAW tests: no retries, a flaky one fails
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure --parallel "$jobs" -LE 'fuzz|gui|artwork' \
+    || status=1
+# the committed pictures are what tools/artgen draws
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L artwork || status=1
+# real windows under Xvfb depend on timing on a busy machine: one retry before a failure counts
+ctest --no-tests=error --test-dir "$root/build" --output-on-failure -L gui --repeat until-pass:2 || status=1
+
+echo "== Windows: mingw-w64 cross build, its host checks under wine, compared with the release tree"
+QT2914_JOBS=$jobs "$root/tools/build-windows.sh" --tests
+ctest --no-tests=error --test-dir "$root/build-win" --output-on-failure --parallel "$jobs" -L wine || status=1
 
 echo "== address + undefined-behaviour sanitizers, and a bounded fuzzing run (clang, libFuzzer)"
 tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \

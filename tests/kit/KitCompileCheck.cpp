@@ -8,9 +8,17 @@
 #include "kit/Velmor4StateButton3PDT.h"
 #include "kit/Velmor4StateButton3PDTMidiLearn.h"
 #include "kit/Velmor4StateButtonLed.h"
+#include "kit/VelmorAlertComponent.h"
+#include "kit/VelmorFileBrowser.h"
+#include "processor/ProductFolders.h"
 #include "kit/VelmorKnob.h"
 #include "kit/VelmorKnobMidiLearn.h"
 #include "kit/VelmorLearnMenu.h"
+#include "kit/VelmorNewFolderComponent.h"
+#include "kit/VelmorOptionMenuTree.h"
+#include "kit/VelmorOverwriteComponent.h"
+#include "kit/VelmorPresetBrowser.h"
+#include "kit/VelmorPresetMenu.h"
 
 #if JUCE_MODAL_LOOPS_PERMITTED
  #error "this check must be compiled with modal loops off"

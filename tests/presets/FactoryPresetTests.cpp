@@ -11,6 +11,15 @@
 #include "tools/presetgen/FactoryTable.h"
 #include "tools/presetgen/PresetFiles.h"
 
+// how a preset appears in test names and messages: its place in the set, not its bytes
+namespace FactoryTable
+{
+inline void PrintTo (const Preset& preset, std::ostream* os)
+{
+    *os << preset.relativePath().toStdString();
+}
+}
+
 namespace
 {
 const juce::File sourceDir (QT2914_SOURCE_DIR);

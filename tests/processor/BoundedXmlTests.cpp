@@ -2,6 +2,9 @@
 // and in the framework's binary blocks.
 #include "tests/processor/PatchStateSupport.h"
 
+#include <functional>
+#include <sys/stat.h>
+
 using namespace PatchStateTest;
 
 TEST (StateBoundedXml, AcceptsWhatTheWritersAndEditorsProduce)
@@ -125,4 +128,36 @@ TEST (StateBoundedXml, BinaryBlocksTable)
 
     EXPECT_EQ (BoundedXml::parseBinary (nullptr, 100), nullptr);
     EXPECT_EQ (BoundedXml::parseBinary (good.getData(), -5), nullptr);
+}
+
+// Files from outside (the settings file, presets) are read only when they are regular files of a
+// bounded size; anything else answers "no document" at once, never waiting for a writer.
+TEST (StateBoundedXml, FilesAreReadOnlyWhenRegularAndBounded)
+{
+    const juce::TemporaryFile scratch;
+    const auto folder = scratch.getFile();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const juce::String document = "<velmorPatch/>";
+
+    struct Row { const char* name; std::function<juce::File()> make; bool parses; };
+    const Row rows[] = {
+        { "regular file", [&] { auto f = folder.getChildFile ("a.xml"); f.replaceWithText (document); return f; }, true },
+        { "link to a regular file", [&] {
+              auto f = folder.getChildFile ("link.xml");
+              folder.getChildFile ("a.xml").createSymbolicLink (f, true);
+              return f; }, true },
+        { "missing file", [&] { return folder.getChildFile ("missing.xml"); }, false },
+        { "folder", [&] { auto f = folder.getChildFile ("sub"); f.createDirectory(); return f; }, false },
+        { "FIFO without a writer", [&] {
+              auto f = folder.getChildFile ("fifo.xml");
+              ::mkfifo (f.getFullPathName().toRawUTF8(), 0600);
+              return f; }, false },
+        { "device", [] { return juce::File ("/dev/zero"); }, false },
+        { "over the size limit", [&] {
+              auto f = folder.getChildFile ("big.xml");
+              f.replaceWithText ("<velmorPatch>" + juce::String::repeatedString (" ", BoundedXml::maxTextBytes) + "</velmorPatch>");
+              return f; }, false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (BoundedXml::parseFile (row.make()) != nullptr, row.parses) << row.name;
 }

@@ -119,5 +119,12 @@ int main (int argc, char* argv[])
 
     std::cout << pictures.size() << " pictures, " << totalBytes << " bytes"
               << (check ? (failures == 0 ? ", all equal to the committed files\n" : "\n") : "\n");
+
+    if (check && failures != 0)
+        std::cerr << "\nThe committed pictures are not what tools/artgen draws. If the drawing was changed on\n"
+                     "purpose, regenerate them from the repository root and commit resources/:\n"
+                     "    cmake --build build --target qt2914_artgen\n"
+                     "    build/tools/artgen/qt2914_artgen resources\n"
+                     "(see resources/PICTURES.md). Otherwise a drawing changed by accident: undo that change.\n";
     return failures == 0 ? 0 : 1;
 }

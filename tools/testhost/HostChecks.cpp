@@ -45,6 +45,20 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
+// A class id as a factory hands it out. On Windows it is a COM GUID, whose first three fields
+// (4, 2 and 2 bytes) are stored little-endian: the same id, with those bytes reversed.
+juce::String storedClassId (const juce::String& hex)
+{
+   #if JUCE_WINDOWS
+    juce::String guid;
+    for (int i : { 3, 2, 1, 0, 5, 4, 7, 6 })
+        guid << hex.substring (2 * i, 2 * i + 2);
+    return guid + hex.substring (16);
+   #else
+    return hex;
+   #endif
+}
+
 juce::Array<float> parameterValues (juce::AudioPluginInstance& p)
 {
     juce::Array<float> values;
@@ -356,8 +370,8 @@ bool vst3ClassIds (const juce::File& bundle)
     // or 'E' (controller), the VST2 id 'Vqt4', then the first nine characters of the name in
     // lower case
     const auto nameHex = juce::String::toHexString ("sonovra q", 9, 0).toUpperCase();
-    const auto processorId = "565354" + juce::String ("56717434") + nameHex;
-    const auto controllerId = "565345" + juce::String ("56717434") + nameHex;
+    const auto processorId = storedClassId ("565354" + juce::String ("56717434") + nameHex);
+    const auto controllerId = storedClassId ("565345" + juce::String ("56717434") + nameHex);
 
     bool foundProcessor = false, foundController = false;
     for (const auto& cls : info.classes)

@@ -5,7 +5,7 @@
 #include "processor/BoundedXml.h"
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
-#include "processor/PresetFolder.h"
+#include "processor/ProductFolders.h"
 #include "tools/testhost/Checker.h"
 
 namespace
@@ -194,7 +194,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
             const auto now = pluginState (format, *other);
             auto xml = BoundedXml::parseBinary (now.getData(), (int) now.getSize());
             auto held = initialState();
-            c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, userPresetFolder()) && held.currentPreset == p,
+            c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, ProductFolders::userPresetFolder()) && held.currentPreset == p,
                       "the plug-in did not switch to program " + juce::String (p));
             c.expect (other->getCurrentProgram() == p, "current program " + juce::String (other->getCurrentProgram()));
         }
@@ -248,7 +248,7 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     const auto full = pluginState (format, *other);
     auto xml = BoundedXml::parseBinary (full.getData(), (int) full.getSize());
     auto held = initialState();
-    if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, userPresetFolder()), "state of the second instance"))
+    if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, ProductFolders::userPresetFolder()), "state of the second instance"))
         return c.result();
 
     const auto initial = initialState();

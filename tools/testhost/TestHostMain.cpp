@@ -1,10 +1,14 @@
+#include "tools/testhost/EditorWindow.h"
 #include "tools/testhost/HostChecks.h"
 #include "tools/testhost/ProgramStateChecks.h"
+#include "tools/testhost/RenderCheck.h"
 
 #include <iostream>
 
 // qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK...
-//   checks: identity parameters audio midi state class-ids (vst3 only), or "all"
+//   checks: identity parameters audio midi state class-ids (vst3 only), or "all";
+//   render-write=FILE, render-compare=FILE, render-close=FILE (a fixed rendering, for comparing builds);
+//   editor-window=DIR (the editor in a real window, for a screenshot)
 // Exit status 0 when every check held.
 int main (int argc, char* argv[])
 {
@@ -47,6 +51,8 @@ int main (int argc, char* argv[])
         else if (check == "state")          ok = HostChecks::state (format, file) && ok;
         else if (check == "programs")       ok = ProgramStateChecks::programs (format, file) && ok;
         else if (check == "program-state")  ok = ProgramStateChecks::programState (format, file) && ok;
+        else if (check.startsWith ("render-"))  ok = RenderCheck::run (format, file, check) && ok;
+        else if (check.startsWith ("editor-window")) ok = EditorWindow::run (format, file, check) && ok;
         else if (check == "class-ids" && format == HostedPlugin::Format::vst3)
             ok = HostChecks::vst3ClassIds (file) && ok;
         else

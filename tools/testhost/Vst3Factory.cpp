@@ -1,7 +1,5 @@
 #include "tools/testhost/Vst3Factory.h"
 
-#include <dlfcn.h>
-
 // The ABI of IPluginFactory (pluginterfaces/base/ipluginbase.h): a COM-style vtable and plain
 // records. Declared here so that this check does not depend on any VST3 SDK code path. Not in an
 // anonymous namespace: the compiler would then know that no class in the program implements the
@@ -46,38 +44,56 @@ juce::String fixedString (const char* text, size_t size)
 {
     return juce::String::fromUTF8 (text, (int) strnlen (text, size));
 }
+
+// Where a bundle keeps its module, and how a host enters and leaves it. A Windows host may also be
+// handed the module itself (JUCE's Windows hosting loads it, not the bundle folder).
+#if JUCE_WINDOWS
+constexpr auto moduleFolder = "x86_64-win";
+constexpr auto moduleExtension = ".vst3";
+using InitFn = bool (*)();
+constexpr auto initName = "InitDll";
+constexpr auto exitName = "ExitDll";
+bool enterModule (InitFn init, juce::DynamicLibrary&) { return init(); }
+#else
+constexpr auto moduleFolder = "x86_64-linux";
+constexpr auto moduleExtension = ".so";
+using InitFn = bool (*) (void*);
+constexpr auto initName = "ModuleEntry";
+constexpr auto exitName = "ModuleExit";
+bool enterModule (InitFn init, juce::DynamicLibrary& library) { return init (library.getNativeHandle()); }
+#endif
 } // namespace
 
 Vst3FactoryInfo readVst3Factory (const juce::File& bundle)
 {
     Vst3FactoryInfo result;
 
-    const auto module = bundle.getChildFile ("Contents").getChildFile ("x86_64-linux")
-                            .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    const auto module = bundle.isDirectory()
+                            ? bundle.getChildFile ("Contents").getChildFile (moduleFolder)
+                                  .getChildFile (bundle.getFileNameWithoutExtension() + moduleExtension)
+                            : bundle;
 
-    void* handle = dlopen (module.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
+    juce::DynamicLibrary library;
+    if (! library.open (module.getFullPathName()))
     {
-        result.error = "dlopen failed: " + juce::String (dlerror());
+        result.error = "cannot load " + module.getFullPathName();
         return result;
     }
 
-    using InitFn = bool (*) (void*);
     using ExitFn = bool (*)();
     using FactoryFn = IPluginFactory* (*)();
 
-    auto moduleEntry = reinterpret_cast<InitFn> (dlsym (handle, "ModuleEntry"));
-    auto moduleExit = reinterpret_cast<ExitFn> (dlsym (handle, "ModuleExit"));
-    auto getFactory = reinterpret_cast<FactoryFn> (dlsym (handle, "GetPluginFactory"));
+    auto moduleEntry = reinterpret_cast<InitFn> (library.getFunction (initName));
+    auto moduleExit = reinterpret_cast<ExitFn> (library.getFunction (exitName));
+    auto getFactory = reinterpret_cast<FactoryFn> (library.getFunction ("GetPluginFactory"));
 
     if (getFactory == nullptr || moduleEntry == nullptr || moduleExit == nullptr)
     {
         result.error = "missing entry points";
-        dlclose (handle);
         return result;
     }
 
-    if (moduleEntry (handle))
+    if (enterModule (moduleEntry, library))
     {
         if (auto* factory = getFactory())
         {
@@ -117,6 +133,5 @@ Vst3FactoryInfo readVst3Factory (const juce::File& bundle)
         result.error = "ModuleEntry failed";
     }
 
-    dlclose (handle);
     return result;
 }

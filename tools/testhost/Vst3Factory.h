@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 // Reads a VST3 module's class list straight from its factory, the first thing a host does with a
-// bundle: dlopen the module, call GetPluginFactory, ask for the vendor and each class.
+// bundle: load the module, call GetPluginFactory, ask for the vendor and each class.
 struct Vst3ClassInfo
 {
     juce::String classId; // 32 upper-case hex digits, in byte order

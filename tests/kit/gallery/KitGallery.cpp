@@ -27,6 +27,7 @@
 #include "kit/VelmorKnob.h"
 #include "kit/VelmorKnobMidiLearn.h"
 #include "kit/VelmorSplashScreen.h"
+#include "tests/kit/WindowLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,34 +40,8 @@ juce::Image picture (const char* data, int size)
 
 #define PICTURE(name) picture (QT2914Pictures::name##_png, QT2914Pictures::name##_pngSize)
 
-class EventLog
-{
-public:
-    explicit EventLog (const juce::File& f) : file (f), beatFile (f.getFullPathName() + ".beat")
-    {
-        file.replaceWithText ({});
-    }
-
-    void beat()
-    {
-        beatFile.replaceWithText (juce::String (++beats));
-    }
-
-    void write (const juce::String& line)
-    {
-        file.appendText (line + "\n", false, false, "\n");
-    }
-
-private:
-    juce::File file, beatFile;
-    juce::int64 beats = 0;
-};
-
-juce::String boundsText (juce::Rectangle<int> r)
-{
-    return juce::String (r.getX()) + " " + juce::String (r.getY()) + " "
-         + juce::String (r.getWidth()) + " " + juce::String (r.getHeight());
-}
+using WindowLog::boundsText;
+using WindowLog::EventLog;
 
 //==============================================================================
 // The editor's layout, live: every widget at the editor's position over the background.
@@ -446,32 +421,9 @@ public:
     }
 
 private:
-    // every press and release anywhere in the app, for diagnosing a failed pointer check
-    struct PointerLog : juce::MouseListener
-    {
-        explicit PointerLog (EventLog& l) : log (l) {}
-        void mouseDown (const juce::MouseEvent& e) override { write ("down", e); }
-        void mouseUp (const juce::MouseEvent& e) override { write ("up", e); }
-
-        void write (const char* what, const juce::MouseEvent& e)
-        {
-            const auto p = e.getScreenPosition();
-            log.write (juce::String ("pointer ") + what + " " + juce::String (p.x) + " "
-                       + juce::String (p.y) + " on " + e.eventComponent->getName()
-                       + (e.mods.isRightButtonDown() ? " right" : ""));
-        }
-
-        EventLog& log;
-    };
-
     void timerCallback() override
     {
-        // a message thread that stops for long makes pointer checks time out: say so in the log
-        const auto now = juce::Time::getMillisecondCounter();
-        if (lastTick != 0 && now - lastTick > 500)
-            log.write ("stall " + juce::String (now - lastTick) + " ms");
-        lastTick = now;
-        log.beat();
+        log.tick();
 
         if (! announced)
         {
@@ -483,7 +435,7 @@ private:
             log.write ("ready");
         }
 
-        const auto menuNow = menuDescription();
+        const auto menuNow = WindowLog::openMenu (this);
         if (menuNow != lastMenu)
         {
             log.write (menuNow.isEmpty() ? "menu closed" : "menu open " + menuNow);
@@ -498,54 +450,12 @@ private:
         }
     }
 
-    // The open popup menu's window and its items (top to bottom), or empty when none is open.
-    juce::String menuDescription() const
-    {
-        // a popup menu is a desktop window of its own, holding one child per item
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-        {
-            auto* c = desktop.getComponent (i);
-            if (c == this || c == nullptr || ! c->isShowing() || c->getNumChildComponents() == 0)
-                continue;
-
-            auto items = c->getChildren();
-            std::sort (items.begin(), items.end(),
-                       [] (auto* a, auto* b) { return a->getY() < b->getY(); });
-
-            juce::String text = boundsText (c->getScreenBounds());
-            for (auto* item : items)
-            {
-                text << " | item " << boundsText (item->getScreenBounds());
-
-                // the menu paints the item it has chosen under the pointer in the highlight colour
-                if (isHighlighted (*item))
-                    text << " highlighted";
-            }
-            return text;
-        }
-
-        return {};
-    }
-
-    static bool isHighlighted (juce::Component& item)
-    {
-        if (item.getHeight() < 12)
-            return false;  // a separator
-
-        const auto highlight = juce::LookAndFeel::getDefaultLookAndFeel()
-                                   .findColour (juce::PopupMenu::highlightedBackgroundColourId);
-        const auto image = item.createComponentSnapshot (item.getLocalBounds(), true, 1.0f);
-        return image.getPixelAt (2, item.getHeight() / 2) == highlight;
-    }
-
     EventLog& log;
     Stage stage;
     States states;
     VelmorSplashScreen aboutStill { "aboutStill" };
-    PointerLog pointerLog { log };
+    WindowLog::PointerLog pointerLog { log };
     bool announced = false;
-    juce::uint32 lastTick = 0;
     juce::String lastMenu, lastAbout { "about hidden" };
 };
 

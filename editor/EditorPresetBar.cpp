@@ -1,0 +1,177 @@
+#include "editor/SonovraQT2914AudioProcessorEditor.h"
+
+#include "ProductIdentity.h"
+#include "kit/VelmorAlertComponent.h"
+#include "processor/ProductFolders.h"
+#include "kit/VelmorOverwriteComponent.h"
+#include "kit/VelmorPresetBrowser.h"
+#include "kit/VelmorPresetFiles.h"
+#include "kit/VelmorPresetMenu.h"
+#include "processor/SonovraQT2914AudioProcessor.h"
+
+// The preset bar: the preset menu with its previous and next buttons, and the editor's own dialogs
+// (save browser, overwrite question, alert) that the options menu and the loads open.
+
+namespace
+{
+using EditorLayout::Child;
+using EditorLayout::Kind;
+
+
+// results of the preset menu's load
+constexpr int loadUnreadable = 0;
+constexpr int loadOtherProduct = 2;
+constexpr int loadNewerVersion = 4;
+
+// the dialogs' icons
+constexpr int warningIcon = 1;
+constexpr int errorIcon = 4;
+
+juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
+} // namespace
+
+std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPresetBarChild (const EditorLayout::ChildSpec& row)
+{
+    const auto presetFolder = ProductFolders::userPresetFolder();
+    auto* presetMenu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);
+
+    switch (row.kind)
+    {
+        case Kind::presetMenu:
+        {
+            auto menu = std::make_unique<VelmorPresetMenu> (row.name);
+            menu->setRootFolder (presetFolder.getFullPathName());
+            menu->setWildcard (VelmorPresetFiles::wildcard);
+            menu->setCurrentFile (processorRef.getPresetPath());
+            menu->setColour (juce::Label::textColourId, juce::Colours::black);
+            menu->onTextChange = [this] { loadSelectedPreset(); };
+            return menu;
+        }
+
+        case Kind::presetBrowser:
+        {
+            auto browser = std::make_unique<VelmorPresetBrowser> (row.name, "Save", presetFolder, VelmorPresetFiles::wildcard,
+                                                                  &processorRef, presetMenu);
+            browser->setParentModal (false);
+            return browser;
+        }
+
+        case Kind::overwriteDialog:
+        {
+            auto overwrite = std::make_unique<VelmorOverwriteComponent> (row.name, &processorRef, presetMenu);
+            overwrite->setParentModal (false);
+            return overwrite;
+        }
+
+        case Kind::alertDialog:
+        {
+            auto alert = std::make_unique<VelmorAlertComponent> (row.name);
+            alert->setParentModal (false);
+            return alert;
+        }
+
+        case Kind::kickButton:
+        case Kind::toggleButton:
+        case Kind::footswitch:
+        case Kind::learnKnob:
+        case Kind::knob:
+        case Kind::typeKnob:
+        case Kind::aboutBox:
+            break;
+    }
+    return {};
+}
+
+//==================================================================================================
+void SonovraQT2914AudioProcessorEditor::loadSelectedPreset()
+{
+    auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);
+    if (menu == nullptr)
+        return;
+
+    const auto previousPath = processorRef.getPresetPath();
+    processorRef.setPresetPath (menu->getCurrentFile());
+    const auto chosenPath = processorRef.getPresetPath();
+
+    const auto result = menu->loadPreset (&processorRef, chosenPath);
+    if (result == loadNewerVersion)
+    {
+        showAlert (quoted (chosenPath) + "\nwas made using a newer version of " + ProductIdentity::productName
+                       + ".\nTo use this preset correctly, please install the newest version from: " + ProductIdentity::downloadPage,
+                   warningIcon);
+    }
+    else if (result == loadUnreadable || result == loadOtherProduct)
+    {
+        // nothing was applied: the program keeps naming the preset it holds
+        processorRef.setPresetPath (previousPath);
+        showAlert (quoted (chosenPath) + "\ncould not be read: "
+                       + (result == loadOtherProduct ? juce::String ("it is not a preset of ") + ProductIdentity::productName + "."
+                                                     : juce::String ("the file is unreadable or not a preset.")),
+                   errorIcon);
+    }
+
+    processorRef.parametersChanged.store (true);
+    processorRef.presetChanged.store (true);
+    processorRef.updateHostDisplay();
+}
+
+void SonovraQT2914AudioProcessorEditor::selectNextPreset()
+{
+    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+        menu->selectNext();
+    loadSelectedPreset();
+}
+
+void SonovraQT2914AudioProcessorEditor::selectPreviousPreset()
+{
+    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+        menu->selectPrevious();
+    loadSelectedPreset();
+}
+
+//==================================================================================================
+void SonovraQT2914AudioProcessorEditor::showPresetName()
+{
+    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+    {
+        menu->setCurrentFile (processorRef.getPresetPath());
+        menu->checkModified (&processorRef);
+    }
+}
+
+void SonovraQT2914AudioProcessorEditor::showPresetFile (const juce::String& relativePath)
+{
+    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+        menu->setCurrentFile (relativePath);
+}
+
+void SonovraQT2914AudioProcessorEditor::markPresetModified()
+{
+    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+        menu->markModified();
+}
+
+void SonovraQT2914AudioProcessorEditor::showAlert (const juce::String& message, int iconType)
+{
+    if (auto* alert = getChildAs<VelmorAlertComponent> (Child::alert_))
+    {
+        alert->setMessage (message);
+        alert->show (1, iconType);
+    }
+}
+
+void SonovraQT2914AudioProcessorEditor::askOverwrite (const juce::File& preset, const juce::String& question)
+{
+    if (auto* overwrite = getChildAs<VelmorOverwriteComponent> (Child::overwritePresetComponent_))
+    {
+        overwrite->targetFile = preset.getFullPathName();
+        overwrite->setMessage (question);
+        overwrite->show (2, warningIcon);
+    }
+}
+
+void SonovraQT2914AudioProcessorEditor::showSaveBrowser()
+{
+    if (auto* browser = getChildAs<VelmorPresetBrowser> (Child::savePresetBrowser_))
+        browser->show();
+}

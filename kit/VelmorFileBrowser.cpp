@@ -1,0 +1,205 @@
+#include "kit/VelmorFileBrowser.h"
+
+#include "kit/VelmorDialogButton.h"
+#include "kit/VelmorDialogPictures.h"
+#include "kit/VelmorModalHandOver.h"
+
+namespace
+{
+using Flags = juce::FileBrowserComponent::FileChooserFlags;
+
+const juce::Rectangle<int> titleBounds { 0, 0, 300, 37 };
+const juce::Rectangle<int> listBounds { 12, 59, 300, 275 };
+const juce::Rectangle<int> okBounds { 179, 336, 132, 51 };
+const juce::Rectangle<int> cancelBounds { 179, 386, 132, 51 };
+const juce::Rectangle<int> newFolderBounds { 16, 336, 132, 51 };
+
+constexpr int saveMode = 5;
+constexpr int openOneFileMode = 1;
+constexpr int okCheckPeriodMs = 200;
+const juce::Colour outlineColour { 0xff808080 };
+} // namespace
+
+VelmorFileBrowser::VelmorFileBrowser (const juce::String& name, const juce::String& text, const juce::File& initial,
+                                      const juce::String& pattern, int mode, int title, int ok)
+    : juce::Component (name),
+      wildcard (pattern.trim().isEmpty() ? juce::String ("*") : pattern),
+      initialFile (initial),
+      browserMode (mode),
+      titleKind (title),
+      okKind (ok)
+{
+    juce::ignoreUnused (text);  // a caption the browser does not show
+
+    if (const int modeFlags = flagsForMode (browserMode); modeFlags != 0)
+        buildContent (modeFlags);
+
+    setVisible (false);
+}
+
+VelmorFileBrowser::~VelmorFileBrowser()
+{
+    stopTimer();
+    if (fileBrowser != nullptr)
+        fileBrowser->removeListener (this);
+
+    titleText_.reset();
+    okButton.reset();
+    cancelButton.reset();
+    newFolderButton.reset();
+    // the new-folder dialog points at the browser: it goes first
+    newFolderComponent_.reset();
+    fileBrowser.reset();
+    fileFilter.reset();
+}
+
+int VelmorFileBrowser::flagsForMode (int mode)
+{
+    switch (mode)
+    {
+        case 1: return Flags::openMode | Flags::canSelectFiles;
+        case 2: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectMultipleItems;
+        case 3: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectDirectories | Flags::canSelectMultipleItems;
+        case 4: return Flags::openMode | Flags::canSelectDirectories;
+        case 5: return Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting;
+        default: return 0;
+    }
+}
+
+void VelmorFileBrowser::buildContent (int modeFlags)
+{
+    fileFilter = std::make_unique<juce::WildcardFileFilter> ((modeFlags & Flags::canSelectFiles) != 0 ? wildcard : juce::String(),
+                                                             (modeFlags & Flags::canSelectDirectories) != 0 ? "*" : "",
+                                                             juce::String());
+
+    backgroundImage = VelmorDialogPictures::browserPanel();
+    setBounds (getX(), getY(), backgroundImage.getWidth(), backgroundImage.getHeight());
+    titleImage = VelmorDialogPictures::browserTitle (titleKind);
+
+    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    titleText_->setJustificationType (juce::Justification::centred);
+    titleText_->setColour (juce::Label::textColourId, juce::Colours::white);
+    addAndMakeVisible (*titleText_);
+
+    fileBrowser = std::make_unique<juce::FileBrowserComponent> (modeFlags, initialFile, fileFilter.get(), nullptr);
+    fileBrowser->setBounds (listBounds);
+    fileBrowser->setColour (juce::Label::textColourId, juce::Colours::white);
+    fileBrowser->addListener (this);
+    addAndMakeVisible (*fileBrowser);
+
+    okButton = std::make_unique<Velmor2StateKickButton> ("OK");
+    okButton->setImage (getDialogButtonImage (okKind));
+    okButton->setBounds (okBounds);
+    okButton->onClick = [this] { okClicked(); };
+    addAndMakeVisible (*okButton);
+
+    cancelButton = std::make_unique<Velmor2StateKickButton> ("CANCEL");
+    cancelButton->setImage (getDialogButtonImage (cancelKind));
+    cancelButton->setBounds (cancelBounds);
+    cancelButton->onClick = [this] { cancelClicked(); };
+    addAndMakeVisible (*cancelButton);
+
+    if (browserMode == saveMode)
+    {
+        newFolderButton = std::make_unique<Velmor2StateKickButton> ("New Folder");
+        newFolderButton->setImage (getDialogButtonImage (newFolderKind));
+        newFolderButton->setBounds (newFolderBounds);
+        addAndMakeVisible (*newFolderButton);
+
+        newFolderComponent_ = std::make_unique<VelmorNewFolderComponent> ("newFolderComponent_", fileBrowser.get(),
+                                                                          "Please enter the name of the new folder:");
+        addChildComponent (*newFolderComponent_);
+        newFolderComponent_->setParentModal (true);
+        newFolderButton->onClick = [this] { newFolderClicked(); };
+    }
+}
+
+void VelmorFileBrowser::show()
+{
+    if (fileBrowser == nullptr)
+        return;
+
+    VelmorModalHandOver::takeFromParent (*this, parentModal);
+    VelmorModalHandOver::enter (*this);
+    titleText_->setBounds (titleBounds);
+    fileBrowser->refresh();
+    fileBrowser->setFileName ({});
+    if (newFolderComponent_ != nullptr)
+        newFolderComponent_->setBounds (getLocalBounds());
+    setVisible (true);
+
+    if (auto* nameBox = getFileNameBox())
+        nameBox->grabKeyboardFocus();
+
+    timerCallback();
+    startTimer (okCheckPeriodMs);
+}
+
+void VelmorFileBrowser::hide()
+{
+    VelmorModalHandOver::leave (*this);
+    VelmorModalHandOver::giveBackToParent (*this, parentModal);
+    setVisible (false);
+    stopTimer();
+}
+
+void VelmorFileBrowser::okClicked()
+{
+    hide();
+}
+
+void VelmorFileBrowser::cancelClicked()
+{
+    hide();
+}
+
+void VelmorFileBrowser::newFolderClicked()
+{
+    if (newFolderComponent_ != nullptr && fileBrowser != nullptr && fileBrowser->getRoot().isDirectory())
+        newFolderComponent_->show();
+}
+
+void VelmorFileBrowser::setParentModal (bool shouldTakeParentsModalState)
+{
+    parentModal = shouldTakeParentsModalState;
+}
+
+void VelmorFileBrowser::paint (juce::Graphics& g)
+{
+    g.drawImageAt (backgroundImage, 0, 0);
+    if (titleImage.isValid())
+        g.drawImageAt (titleImage, 0, 0);
+    g.setColour (outlineColour);
+    g.drawRect (getLocalBounds().toFloat(), 1.0f);
+}
+
+void VelmorFileBrowser::selectionChanged() {}
+void VelmorFileBrowser::fileClicked (const juce::File&, const juce::MouseEvent&) {}
+void VelmorFileBrowser::browserRootChanged (const juce::File&) {}
+
+void VelmorFileBrowser::fileDoubleClicked (const juce::File&)
+{
+    // arrives later, and is dropped while OK is disabled
+    if (okButton != nullptr)
+        okButton->triggerClick();
+}
+
+void VelmorFileBrowser::timerCallback()
+{
+    if (fileBrowser == nullptr)
+        return;
+
+    if (browserMode == saveMode)
+        VelmorDialogButton::setOffered (*okButton, fileBrowser->currentFileIsValid());
+    else if (browserMode == openOneFileMode)
+        VelmorDialogButton::setOffered (*okButton, fileBrowser->getSelectedFile (0).existsAsFile());
+}
+
+juce::TextEditor* VelmorFileBrowser::getFileNameBox() const
+{
+    if (fileBrowser != nullptr)
+        for (auto* child : fileBrowser->getChildren())
+            if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+                return box;
+    return nullptr;
+}

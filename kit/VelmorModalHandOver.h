@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// How the kit's dialogs run modally inside the plug-in window, never in a window of their own.
+// A dialog is a full-window hidden child; showing it makes it the modal component, hiding it
+// ends that. A dialog shown from inside another dialog (parentModal) first takes the modal state
+// from its parent and gives it back when it closes, so the outer dialog is modal again.
+// No modal loop runs: everything returns at once and the dialog's buttons call back later.
+struct VelmorModalHandOver
+{
+    // Before a dialog shows: its parent, when it is the modal component, stops being modal.
+    static void takeFromParent (juce::Component& dialog, bool parentModal)
+    {
+        if (auto* parent = dialog.getParentComponent(); parentModal && parent != nullptr
+                                                        && parent == juce::Component::getCurrentlyModalComponent())
+            parent->exitModalState (1);
+    }
+
+    // The dialog becomes modal (once, however often it is shown) and takes the keyboard focus.
+    static void enter (juce::Component& dialog)
+    {
+        if (! dialog.isCurrentlyModal (false))
+            dialog.enterModalState (true, nullptr, false);
+    }
+
+    // The dialog stops being modal.
+    static void leave (juce::Component& dialog)
+    {
+        dialog.exitModalState (1);
+    }
+
+    // After a dialog closed: its parent, unless something else is modal above it now, is modal again.
+    static void giveBackToParent (juce::Component& dialog, bool parentModal)
+    {
+        if (auto* parent = dialog.getParentComponent(); parentModal && parent != nullptr
+                                                        && parent != juce::Component::getCurrentlyModalComponent()
+                                                        && ! parent->isCurrentlyModal (false))
+            parent->enterModalState (true, nullptr, false);
+    }
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A label that shows the name of a current file and, when pressed, pops up a menu of every file
+// below a root folder that matches a wildcard, each sub-folder a sub-menu. Choosing an item makes
+// it current and tells the label's listeners (onTextChange); previous and next step through the
+// items in menu order and wrap around, without telling anyone.
+//
+// Menu order: in every menu the sub-folders come first, then the files, each group in natural
+// order ignoring case ("9" before "10"). Item ids run from 1 depth first, so they follow the menu
+// from top to bottom. Paths use this platform's separator; a relative path given with '\' (made
+// on Windows) or '/' works the same. Matching the current file is case-sensitive on the whole path.
+//
+// The scan never follows a link to a folder, and stops at maxScanDepth levels and maxScanEntries
+// listed entries, so a looping or huge tree can neither hang nor exhaust the message thread.
+class VelmorOptionMenuTree : public juce::Label
+{
+public:
+    static constexpr int maxScanDepth = 16;
+    static constexpr int maxScanEntries = 10000;
+
+    explicit VelmorOptionMenuTree (const juce::String& name);
+    ~VelmorOptionMenuTree() override;
+
+    // The scanned folder (full path; either separator); no scan.
+    virtual void setRootFolder (const juce::String& path);
+    // Makes the file at relativePath (below the root; either separator) current, scans, and shows
+    // its name without extension. Never notifies.
+    virtual void setCurrentFile (const juce::String& relativePath);
+    // Makes item itemId (1-based) current and shows its name; ignored when there is no such item.
+    // No scan, never notifies.
+    virtual void selectItem (int itemId);
+    virtual void setUseSubfolders (bool shouldUseSubfolders);
+    virtual void setWildcard (const juce::String& pattern);
+
+    virtual juce::String getCurrentFile() const;   // relative to the root, platform separators
+    virtual int getCurrentIndex() const;           // current item id, 0 for none
+    virtual juce::String getItemPath (int index) const;  // 0-based; full path
+    virtual juce::String getItemName (int index) const;  // 0-based; file name without extension
+    virtual int getNextItemId() const;             // number of items + 1
+    virtual void selectNext();
+    virtual void selectPrevious();
+
+    juce::String getRootFolder() const { return rootFolder; }
+
+    // Scans the tree and rebuilds every menu; true when the current file was found.
+    bool rebuildMenu();
+
+    // The root menu of the last scan (empty before the first). Copies are cheap to look at.
+    juce::PopupMenu getRootMenu() const;
+
+    // Scans and pops up the root menu under the label, without waiting for it.
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // What a choice from the popup does (also what a test calls to stand in for one).
+    virtual void menuItemChosen (int result);
+
+    // The callback the popup gets: it outlives the label when the window closes with the menu
+    // open, and then does nothing.
+    std::function<void (int)> createMenuCallback();
+
+    // Natural, case-ignoring order of two file names, the order of every menu.
+    static int compareByFileName (const juce::File& a, const juce::File& b);
+
+protected:
+    bool isSelectableId (int itemId) const;
+    // An item's full path made relative to the root.
+    juce::String relativeItemPath (int itemId) const;
+    // The file's name without extension, as the label shows a file that is not in the tree.
+    juce::String nameOfPath (const juce::String& relativePath) const;
+
+    std::vector<juce::PopupMenu> menus;
+    int nextItemId = 1;
+    juce::StringArray itemPaths;
+    juce::StringArray itemNames;
+    juce::String rootFolder;
+    juce::String lastChosenPath;
+    juce::String currentPath;
+    int currentItemId = 0;
+    juce::String wildcard { "*" };
+    bool useSubfolders = true;
+
+private:
+    struct Scan;
+    int buildMenu (const juce::File& folder, int depth, Scan& scan);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorOptionMenuTree)
+};

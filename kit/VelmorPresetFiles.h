@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include <juce_core/juce_core.h>
+
+// The rules for preset paths and preset files that the preset menu and the save dialogs share.
+//
+// Paths. A preset path names a file below a folder (the user preset folder): relative, with '\'
+// (written on Windows) or '/' as separators, or absolute but inside the folder. Whatever a path
+// holds, it is judged on its components, never on its text: a ".." component, an absolute path
+// elsewhere, or a path that merely contains the folder's path as text names nothing.
+//
+// Files. Reading takes only a regular file of bounded size and never waits (a FIFO or a device
+// in the folder answers "nothing" at once). Writing replaces a file only by a complete new one:
+// the text goes to a temporary file beside it, which is then renamed over the old file.
+namespace VelmorPresetFiles
+{
+    constexpr const char* extension = ".vqtp";
+    constexpr const char* wildcard = "*.vqtp";
+
+    // Our preset files are about 1 kB; anything near this is not one of them.
+    constexpr juce::int64 maxFileBytes = 1024 * 1024;
+
+    // '\' and '/' both turned into this platform's separator.
+    juce::String withPlatformSeparators (const juce::String& path);
+
+    // The path with "." and ".." components resolved as the file system would (without following
+    // links), so that a prefix test on it tells where the file really is.
+    juce::File lexicallyNormal (const juce::File& file);
+
+    // Whether file lies strictly below folder (at any depth), on lexically normal paths.
+    bool isInside (const juce::File& file, const juce::File& folder);
+
+    // True for a path that holds a ".." component (with either separator).
+    bool climbsUp (const juce::String& path);
+
+    // The file that a preset path names below folder: a relative path is taken below it; an
+    // absolute one must lie inside it already. Nothing for a path with a ".." component, one that
+    // names the folder itself, or an absolute path elsewhere.
+    std::optional<juce::File> fileInside (const juce::File& folder, const juce::String& path);
+
+    // The path of file below folder with this platform's separators, without a leading one.
+    // Empty when file is not inside folder.
+    juce::String relativePath (const juce::File& file, const juce::File& folder);
+
+    // The whole text of a preset file, or nothing: only a regular file (links to one are
+    // followed) of at most maxFileBytes is read. Opening never blocks, so a FIFO, a device or a
+    // folder gives nothing at once.
+    std::optional<juce::String> readText (const juce::File& file);
+
+    // Writes the document with the framework's default text format (XML declaration with UTF-8,
+    // CR LF line ends, lines wrapped at 60 characters) as the complete new content of file.
+    // Creates the parent folder when it is missing, never the file itself beforehand. False, with
+    // the old file's bytes untouched and no temporary file left, when anything fails.
+    bool writeDocument (const juce::File& file, const juce::XmlElement& document);
+}

@@ -1,0 +1,118 @@
+#include "kit/VelmorPresetMenu.h"
+
+#include "kit/VelmorPresetFiles.h"
+#include "processor/BoundedXml.h"
+#include "processor/SonovraQT2914AudioProcessor.h"
+
+namespace
+{
+const char* const modifiedMark = "*";
+
+juce::File rootOf (const juce::String& rootFolder)
+{
+    return juce::File::isAbsolutePath (rootFolder) ? juce::File (rootFolder) : juce::File();
+}
+} // namespace
+
+VelmorPresetMenu::VelmorPresetMenu (const juce::String& name)
+    : VelmorOptionMenuTree (name)
+{
+}
+
+VelmorPresetMenu::~VelmorPresetMenu() = default;
+
+void VelmorPresetMenu::markModified()
+{
+    if (modified)
+        return;
+
+    setText (getText() + modifiedMark, juce::dontSendNotification);
+    modified = true;
+}
+
+void VelmorPresetMenu::checkModified (SonovraQT2914AudioProcessor* processor)
+{
+    if (processor == nullptr || ! parse (currentPath))
+        return;
+
+    // a malformed file counts as not modified
+    if (lastParsedPreset != nullptr && processor->isPresetModified (lastParsedPreset.get()))
+        markModified();
+}
+
+int VelmorPresetMenu::loadPreset (SonovraQT2914AudioProcessor* processor, const juce::String& path)
+{
+    if (processor == nullptr || ! parse (path) || lastParsedPreset == nullptr)
+        return notAPreset;
+
+    return processor->loadPatchXml (lastParsedPreset.get(), true);
+}
+
+bool VelmorPresetMenu::savePreset (SonovraQT2914AudioProcessor* processor, const juce::String& path)
+{
+    const auto root = rootOf (rootFolder);
+    const auto file = VelmorPresetFiles::fileInside (root, path);
+    if (processor == nullptr || ! file.has_value())
+        return false;
+
+    if (! VelmorPresetFiles::writeDocument (*file, processor->createPatchXml (true)))
+        return false;
+
+    setCurrentFile (VelmorPresetFiles::relativePath (*file, root));
+    return true;
+}
+
+void VelmorPresetMenu::setModified (bool isModified)
+{
+    modified = isModified;
+}
+
+void VelmorPresetMenu::setCurrentFile (const juce::String& relativePath)
+{
+    currentPath = VelmorPresetFiles::withPlatformSeparators (relativePath);
+
+    if (rebuildMenu())
+    {
+        setText (itemNames[currentItemId - 1], juce::dontSendNotification);
+        modified = false;
+    }
+    else
+    {
+        setText (nameOfPath (currentPath) + modifiedMark, juce::dontSendNotification);
+        modified = true;
+    }
+}
+
+void VelmorPresetMenu::selectItem (int itemId)
+{
+    if (! isSelectableId (itemId))
+        return;
+
+    VelmorOptionMenuTree::selectItem (itemId);
+    modified = false;
+}
+
+void VelmorPresetMenu::menuItemChosen (int result)
+{
+    if (result < 1 || result >= nextItemId)
+        return;
+
+    juce::Component::SafePointer<VelmorPresetMenu> safeThis (this);
+    VelmorOptionMenuTree::menuItemChosen (result);
+    if (safeThis != nullptr)
+        modified = false;
+}
+
+bool VelmorPresetMenu::parse (const juce::String& path)
+{
+    const auto file = VelmorPresetFiles::fileInside (rootOf (rootFolder), path);
+    if (! file.has_value())
+        return false;
+
+    const auto text = VelmorPresetFiles::readText (*file);
+    if (! text.has_value())
+        return false;
+
+    lastParsedPreset = BoundedXml::parse (*text);
+    return true;
+}

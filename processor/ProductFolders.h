@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Where the product keeps its files. Every folder and file the plug-in reads or writes outside the
+// host's state is built here from two roots, so a test can move all of them with one call:
+//
+//   documents root    the user's Documents folder (JUCE's userDocumentsDirectory: on Linux
+//                     XDG_DOCUMENTS_DIR or $HOME/Documents, read at every call)
+//   common-data root  the machine-wide program-data folder (JUCE's commonApplicationDataDirectory:
+//                     C:\ProgramData on Windows, /opt on Linux), or the folder named by the
+//                     environment variable QT2914_COMMON_DATA_DIR when that holds an absolute path
+//                     (for packaging and for tests of the built plug-in, which cannot call in)
+//
+// Below them, one child per path element, never a separator typed into a name:
+//
+//   userPresetFolder()              <documents>/Velmor/Presets/SonovraQT2914
+//   settingsFile()                  <documents>/Velmor/Settings/SonovraQT2914.setting
+//   factoryPresetFolder()           <common>/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0
+//   factoryPresetFallbackFolder()   <common>/Velmor/Default Presets/SonovraQT2914/All
+//   userManualFile()                <common>/Velmor/User Manuals/SonovraQT2914 Manual.pdf
+//
+// Nothing here creates a folder. Message thread, or any thread: the overrides are guarded.
+namespace ProductFolders
+{
+    juce::File documentsRoot();
+    juce::File commonDataRoot();
+
+    juce::File userPresetFolder();
+    juce::File settingsFile();
+    juce::File factoryPresetFolder();
+    juce::File factoryPresetFallbackFolder();
+    juce::File userManualFile();
+
+    // The environment variable that moves the common-data root (see above).
+    constexpr const char* commonDataVariable = "QT2914_COMMON_DATA_DIR";
+
+    // Points both roots at other folders for as long as it lives (tests, harnesses). Overrides
+    // nest: destroying one restores what was in force before it. A default-constructed File for
+    // a root leaves that root as it was.
+    class ScopedRoots
+    {
+    public:
+        ScopedRoots (const juce::File& documents, const juce::File& commonData);
+        ~ScopedRoots();
+
+    private:
+        juce::File previousDocuments, previousCommonData;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedRoots)
+    };
+}

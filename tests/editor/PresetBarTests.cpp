@@ -1,0 +1,126 @@
+// The preset bar's answers to the player: "Save Preset" overwrites only a preset file inside the
+// preset folder (after asking), and a preset that cannot be loaded says so and changes nothing.
+
+#include "EditorTestSupport.h"
+
+#include "kit/VelmorAlertComponent.h"
+
+namespace
+{
+using namespace EditorTest;
+
+constexpr int savePresetItem = 1;
+
+// the text a dialog shows
+juce::String messageOf (juce::Component& dialog)
+{
+    return dynamic_cast<VelmorAlertComponent&> (dialog).getMessage();
+}
+
+struct SaveCase
+{
+    const char* storedPath;
+    const char* question; // the overwrite question's quoted path, or nullptr when the save browser opens
+};
+
+const SaveCase saveCases[] = {
+    { "Funk.vqtp", "Funk.vqtp" },
+    { "Sub/Slow.vqtp", "Sub/Slow.vqtp" },
+    { "Sub\\Slow.vqtp", "Sub/Slow.vqtp" },
+    { "Init.vqtp", nullptr },                 // no such file yet
+    { "../Escape.vqtp", nullptr },            // exists, but outside the preset folder
+    { "Sub/../../Escape.vqtp", nullptr },
+    { "Notes.txt", nullptr },                 // exists, but not a preset
+    { "Funk.VQTP", nullptr },                 // another name on this file system
+    { "C:\\Funk.vqtp", nullptr },             // another disk on Windows
+    { "~/Funk.vqtp", nullptr },
+    { "", nullptr },
+};
+
+using PresetBar = EditorFixture;
+
+TEST_F (PresetBar, SavePresetAsksBeforeOverwritingOnlyPresetFilesInsideTheFolder)
+{
+    const auto folder = folders.presetFolder();
+    for (auto* name : { "Funk.vqtp", "Sub/Slow.vqtp", "Notes.txt", "../Escape.vqtp" })
+    {
+        folder.getChildFile (name).getParentDirectory().createDirectory();
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("before"));
+    }
+    // an absolute path to a file outside
+    const auto outside = folders.root.getChildFile ("outside.vqtp");
+    ASSERT_TRUE (outside.replaceWithText ("before"));
+
+    std::vector<SaveCase> cases (std::begin (saveCases), std::end (saveCases));
+    const auto outsidePath = outside.getFullPathName().toStdString();
+    cases.push_back ({ outsidePath.c_str(), nullptr });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.storedPath);
+        openEditor();
+        processor->setPresetPath (c.storedPath);
+        editor->optionsMenuItemChosen (savePresetItem);
+
+        auto& overwrite = child (Child::overwritePresetComponent_);
+        auto& browser = child (Child::savePresetBrowser_);
+        if (c.question != nullptr)
+        {
+            EXPECT_TRUE (overwrite.isVisible());
+            EXPECT_FALSE (browser.isVisible());
+            EXPECT_EQ (messageOf (overwrite),
+                       "Are you sure you want to overwrite this preset?\n\n\"" + juce::String (c.question) + "\"");
+        }
+        else
+        {
+            EXPECT_FALSE (overwrite.isVisible());
+            EXPECT_TRUE (browser.isVisible());
+            EXPECT_TRUE (folder.isDirectory());
+        }
+        closeEditor();
+    }
+
+    EXPECT_EQ (outside.loadFileAsString(), "before");
+    EXPECT_EQ (folder.getChildFile ("../Escape.vqtp").loadFileAsString(), "before");
+}
+
+TEST_F (PresetBar, APresetThatCannotBeLoadedSaysWhyAndChangesNothing)
+{
+    const auto folder = folders.presetFolder();
+    folder.createDirectory();
+
+    // a good preset of ours with q at 0.9, the same from another product, and a broken file
+    automate ("q", 0.9f);
+    const auto good = processor->createPatchXml (true).toString();
+    ASSERT_TRUE (folder.getChildFile ("A Good.vqtp").replaceWithText (good));
+    ASSERT_TRUE (folder.getChildFile ("B Other.vqtp").replaceWithText (good.replace ("com.velmor.sonovraqt2914", "com.velmor.other")));
+    ASSERT_TRUE (folder.getChildFile ("C Broken.vqtp").replaceWithText ("<velmorPatch><Properties"));
+    automate ("q", 0.3f);
+    processor->setPresetPath ("A Good.vqtp");
+    openEditor();
+    tick();
+
+    editor->selectNextPreset(); // B: another product's
+    auto& alert = child (Child::alert_);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (messageOf (alert), "\"B Other.vqtp\"\ncould not be read: it is not a preset of Sonovra QT2914.");
+    EXPECT_EQ (processor->getPresetPath(), "A Good.vqtp");
+    EXPECT_FLOAT_EQ (parameter ("q").getValue(), 0.3f);
+
+    dynamic_cast<VelmorAlertComponent&> (alert).hide();
+    editor->selectNextPreset(); // C: broken
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (messageOf (alert), "\"C Broken.vqtp\"\ncould not be read: the file is unreadable or not a preset.");
+    EXPECT_EQ (processor->getPresetPath(), "A Good.vqtp");
+    EXPECT_FLOAT_EQ (parameter ("q").getValue(), 0.3f);
+}
+
+TEST_F (PresetBar, AMissingManualIsReportedWithItsPath)
+{
+    openEditor();
+    editor->optionsMenuItemChosen (4);
+    auto& alert = child (Child::alert_);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (messageOf (alert), "User manual on: \"" + folders.manual().getFullPathName() + "\" is not available.");
+}
+} // namespace

@@ -1,0 +1,271 @@
+// The alert and overwrite dialogs: layout for one and two buttons, the icon, the modal hand-over
+// between nested dialogs, and the overwrite question's save, over a real processor and files.
+
+#include "kit/VelmorAlertComponent.h"
+#include "kit/VelmorDialogPictures.h"
+#include "kit/VelmorOverwriteComponent.h"
+#include "kit/VelmorPresetFiles.h"
+#include "kit/VelmorPresetMenu.h"
+#include "tests/kit/PresetTestSupport.h"
+
+using namespace PresetTest;
+
+namespace
+{
+// The plug-in window the dialogs live in.
+struct Window : juce::Component
+{
+    Window() { setSize (325, 454); }
+};
+
+// Mean colour of the icon's square in a snapshot of the dialog.
+juce::Colour iconColour (juce::Component& dialog)
+{
+    const auto image = dialog.createComponentSnapshot ({ 142, 126, 40, 40 }, true, 1.0f);
+    float r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            r += c.getFloatRed(); g += c.getFloatGreen(); b += c.getFloatBlue();
+        }
+    const float n = (float) (image.getWidth() * image.getHeight());
+    return juce::Colour::fromFloatRGBA (r / n, g / n, b / n, 1.0f);
+}
+} // namespace
+
+TEST (DialogPictures, EveryKindNamesItsPictureAndOthersNone)
+{
+    struct Row { int kind; int width; int height; };
+    const Row buttons[] = { { 1, 132, 102 }, { 2, 132, 102 }, { 3, 132, 102 }, { 4, 132, 102 }, { 5, 132, 102 },
+                            { 6, 132, 102 }, { 8, 132, 102 }, { 9, 132, 102 }, { 10, 132, 102 },
+                            { 0, 0, 0 }, { 7, 0, 0 }, { 11, 0, 0 } };
+    for (const auto& row : buttons)
+    {
+        const auto image = getDialogButtonImage (row.kind);
+        EXPECT_EQ (image.getWidth(), row.width) << "button kind " << row.kind;
+        EXPECT_EQ (image.getHeight(), row.height) << "button kind " << row.kind;
+    }
+    // the kinds that share a picture share its pixels; the others differ
+    const auto same = [] (int a, int b)
+    {
+        const auto x = getDialogButtonImage (a), y = getDialogButtonImage (b);
+        for (int py = 0; py < x.getHeight(); py += 3)
+            for (int px = 0; px < x.getWidth(); px += 3)
+                if (x.getPixelAt (px, py) != y.getPixelAt (px, py))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE (same (1, 2) && same (1, 6) && same (3, 4));
+    EXPECT_FALSE (same (1, 3) || same (5, 8) || same (9, 10) || same (1, 10));
+
+    const Row icons[] = { { 1, 325, 454 }, { 3, 325, 454 }, { 4, 325, 454 }, { 0, 0, 0 }, { 2, 0, 0 }, { 5, 0, 0 } };
+    for (const auto& row : icons)
+        EXPECT_EQ (getAlertIconImage (row.kind).getWidth(), row.width) << "icon " << row.kind;
+}
+
+TEST (VelmorAlertComponent, OneOrTwoButtonsAndTheIcon)
+{
+    Window window;
+    VelmorAlertComponent alert ("alert_");
+    window.addChildComponent (alert);
+    alert.setBounds (0, 0, 325, 454);
+
+    EXPECT_EQ (alert.getWidth(), 325);
+    EXPECT_FALSE (alert.isVisible());
+    EXPECT_EQ (alert.getOkButton().getName(), "OK");
+    EXPECT_EQ (alert.getCancelButton().getName(), "CANCEL");
+    EXPECT_EQ (alert.getTitleLabel().getName(), "titleText_");
+
+    // any other count of buttons changes nothing, not even the modal state
+    for (int n : { 0, 3, -1 })
+    {
+        alert.show (n, 1);
+        EXPECT_FALSE (alert.isVisible()) << n;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << n;
+    }
+
+    alert.setMessage ("first line\nsecond line");
+    alert.show (2, 1);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_TRUE (alert.isCurrentlyModal());
+    EXPECT_EQ (alert.getTitleLabel().getBounds(), juce::Rectangle<int> (32, 136, 261, 181));
+    EXPECT_EQ (alert.getTitleLabel().getText(), "first line\nsecond line");
+    EXPECT_EQ (alert.getTitleLabel().findColour (juce::Label::textColourId), juce::Colours::white);
+    EXPECT_EQ (alert.getOkButton().getBounds(), juce::Rectangle<int> (16, 307, 132, 51));
+    EXPECT_EQ (alert.getCancelButton().getBounds(), juce::Rectangle<int> (179, 307, 132, 51));
+    EXPECT_TRUE (alert.getCancelButton().isVisible());
+    // beneath the dialog, the window is veiled, not hidden
+    const auto outside = alert.createComponentSnapshot ({ 0, 0, 4, 40 }, true, 1.0f).getPixelAt (2, 20);
+    EXPECT_NEAR (outside.getAlpha(), 0x8c, 2);
+    EXPECT_EQ (outside.getRed(), 0);
+    const auto warning = iconColour (alert);
+    EXPECT_GT (warning.getFloatGreen(), warning.getFloatBlue() + 0.1f) << "yellow warning";
+
+    alert.show (1, 4);
+    EXPECT_EQ (alert.getOkButton().getBounds(), juce::Rectangle<int> (97, 307, 132, 51));
+    EXPECT_FALSE (alert.getCancelButton().isVisible());
+    EXPECT_EQ (alert.getIconType(), 4);
+    const auto error = iconColour (alert);
+    EXPECT_GT (error.getFloatRed(), error.getFloatGreen() + 0.1f) << "red error";
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "shown twice, modal once";
+
+    click (alert.getOkButton());
+    EXPECT_FALSE (alert.isVisible());
+    EXPECT_FALSE (alert.isCurrentlyModal (false));
+}
+
+TEST (VelmorAlertComponent, ANestedDialogTakesTheModalStateAndGivesItBack)
+{
+    Window window;
+    VelmorAlertComponent outer ("outer");
+    VelmorAlertComponent inner ("inner");
+    window.addChildComponent (outer);
+    outer.addChildComponent (inner);
+    inner.setParentModal (true);
+
+    outer.show (2, 1);
+    ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), &outer);
+
+    struct Row { const char* name; bool useOk; };
+    for (const auto& row : { Row { "OK", true }, Row { "CANCEL", false } })
+    {
+        inner.show (2, 1);
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &inner) << row.name;
+        EXPECT_FALSE (outer.isCurrentlyModal (false)) << row.name;
+
+        click (row.useOk ? inner.getOkButton() : inner.getCancelButton());
+        EXPECT_FALSE (inner.isVisible()) << row.name;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &outer) << row.name;
+        EXPECT_TRUE (outer.isVisible()) << row.name;
+    }
+    outer.hide();
+}
+
+namespace
+{
+class OverwriteQuestion : public PresetFolderTest
+{
+protected:
+    OverwriteQuestion()
+    {
+        menu.setRootFolder (temporaryHome.presets.getFullPathName());
+        menu.setWildcard (VelmorPresetFiles::wildcard);
+        window.addChildComponent (question);
+        question.setBounds (0, 0, 325, 454);
+        question.setParentModal (false);
+        processor.addListener (&hostDisplay);
+    }
+
+    ~OverwriteQuestion() override { processor.removeListener (&hostDisplay); }
+
+    // an existing preset, then a different setting to save over it
+    juce::File existingPreset (const juce::String& relativePath)
+    {
+        EXPECT_TRUE (menu.savePreset (&processor, relativePath));
+        processor.setParameterNotifyingHost (4, 0.9f);
+        return presetFile (relativePath);
+    }
+
+    void ask (const juce::File& target)
+    {
+        question.targetFile = target.getFullPathName();
+        question.setMessage (VelmorOverwriteComponent::questionFor (VelmorPresetFiles::relativePath (target, temporaryHome.presets)));
+        question.show (2, 1);
+    }
+
+    Window window;
+    VelmorPresetMenu menu { "presetMenu_" };
+    VelmorOverwriteComponent question { "overwritePresetComponent_", &processor, &menu };
+    HostDisplayCounter hostDisplay;
+};
+} // namespace
+
+TEST_F (OverwriteQuestion, OkReplacesTheFileAndStoresItsPath)
+{
+    const auto file = existingPreset ("Funk/Lead.vqtp");
+    const auto oldBytes = bytesOf (file);
+    processor.setPresetPath ("Init.vqtp");
+    menu.setCurrentFile ("Init.vqtp");
+
+    ask (file);
+    EXPECT_EQ (question.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Funk/Lead.vqtp\"");
+    EXPECT_TRUE (question.isCurrentlyModal());
+    EXPECT_EQ (bytesOf (file), oldBytes) << "nothing is written before OK";
+
+    const int reportsBefore = hostDisplay.changes;
+    click (question.getOkButton());
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_NE (bytesOf (file), oldBytes);
+    EXPECT_EQ (processor.getPresetPath(), "Funk/Lead.vqtp");
+    EXPECT_EQ (menu.getText(), "Lead");
+    EXPECT_FALSE (menu.isModified());
+    EXPECT_GT (hostDisplay.changes, reportsBefore);
+}
+
+TEST_F (OverwriteQuestion, CancelWritesNothing)
+{
+    const auto file = existingPreset ("Lead.vqtp");
+    const auto oldBytes = bytesOf (file);
+    processor.setPresetPath ("Init.vqtp");
+
+    ask (file);
+    click (question.getCancelButton());
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_FALSE (question.isCurrentlyModal (false));
+    EXPECT_EQ (bytesOf (file), oldBytes);
+    EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+}
+
+TEST_F (OverwriteQuestion, AFailedSaveShowsTheErrorAndKeepsTheQuestionAndTheOldBytes)
+{
+    const auto file = existingPreset ("Lead.vqtp");
+    const auto oldBytes = bytesOf (file);
+    presetFile ("Folder.vqtp").createDirectory();
+    processor.setPresetPath ("Init.vqtp");
+
+    struct Row { const char* name; juce::File target; bool diskFull; };
+    const Row rows[] = {
+        { "a folder in the way", presetFile ("Folder.vqtp"), false },
+        { "the disk fills up while writing", file, true },
+    };
+    for (const auto& row : rows)
+    {
+        ask (row.target);
+        {
+            std::unique_ptr<ScopedFileSizeLimit> limit;
+            if (row.diskFull)
+                limit = std::make_unique<ScopedFileSizeLimit> (100);
+            click (question.getOkButton());
+        }
+
+        auto& error = question.getErrorAlert();
+        EXPECT_TRUE (error.isVisible()) << row.name;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &error) << row.name;
+        EXPECT_EQ (error.getIconType(), 4) << row.name;
+        EXPECT_TRUE (error.getMessage().startsWith ("Couldn't save the preset!")) << row.name;
+        EXPECT_TRUE (error.getMessage().contains ("\"" + row.target.getFileName() + "\"")) << row.name;
+        EXPECT_TRUE (question.isVisible()) << row.name;
+        EXPECT_EQ (processor.getPresetPath(), "Init.vqtp") << row.name;
+        EXPECT_EQ (bytesOf (file), oldBytes) << row.name;
+
+        // the error closes, and the question is modal again
+        click (error.getOkButton());
+        EXPECT_FALSE (error.isVisible()) << row.name;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question) << row.name;
+        click (question.getCancelButton());
+    }
+}
+
+TEST (VelmorOverwriteComponent, WithoutProcessorOrMenuOkOnlyCloses)
+{
+    Window window;
+    VelmorOverwriteComponent question ("overwritePresetComponent_", nullptr, nullptr);
+    window.addChildComponent (question);
+    EXPECT_EQ (question.getMessage(), juce::String());
+    question.targetFile = "/tmp/qt2914-never-written.vqtp";
+    question.show (2, 1);
+    click (question.getOkButton());
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_FALSE (juce::File (question.targetFile).exists());
+}

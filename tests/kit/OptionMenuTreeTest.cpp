@@ -1,0 +1,288 @@
+// The folder-tree menu on real folders: menu order, ids, stepping, the current file, notifying,
+// and a scan that neither follows links to folders nor runs away on a deep or huge tree.
+
+#include "kit/VelmorOptionMenuTree.h"
+#include "tests/kit/PresetTestSupport.h"
+
+using namespace PresetTest;
+
+namespace
+{
+// One line per menu entry, depth first: "A/", "  x.vqtp #1", ...; ticked items end in " *".
+juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& indent = {})
+{
+    juce::StringArray lines;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu != nullptr)
+        {
+            lines.add (indent + item.text + "/");
+            lines.addArray (describe (*item.subMenu, indent + "  "));
+        }
+        else
+        {
+            lines.add (indent + item.text + " #" + juce::String (item.itemID) + (item.isTicked ? " *" : ""));
+        }
+    }
+    return lines;
+}
+
+struct ChangeCounter : juce::Label::Listener
+{
+    void labelTextChanged (juce::Label*) override { ++changes; }
+    int changes = 0;
+};
+
+class OptionMenuTree : public PresetFolderTest
+{
+protected:
+    OptionMenuTree()
+    {
+        menu.setRootFolder (temporaryHome.presets.getFullPathName());
+        menu.setWildcard ("*.vqtp");
+        menu.addListener (&counter);
+    }
+
+    ~OptionMenuTree() override { menu.removeListener (&counter); }
+
+    void makeFiles (std::initializer_list<const char*> paths)
+    {
+        for (auto* p : paths)
+            writePresetText (p, "<velmorPatch/>");
+    }
+
+    VelmorOptionMenuTree menu { "presetMenu_" };
+    ChangeCounter counter;
+};
+} // namespace
+
+TEST_F (OptionMenuTree, SubFoldersFirstThenFilesInNaturalOrderIdsDepthFirst)
+{
+    makeFiles ({ "10.vqtp", "9.vqtp", "b/z.vqtp", "A/2.vqtp", "A/Deep/1.vqtp", "a2.vqtp", "B1.vqtp" });
+    writePresetText ("x.txt", "not a preset");
+    writePresetText ("Upper.VQTP", "wrong case of the extension: another file here");
+    presetFile ("Empty").createDirectory();
+
+    menu.rebuildMenu();
+    const juce::StringArray expected {
+        "A/",
+        "  Deep/",
+        "    1.vqtp #1",
+        "  2.vqtp #2",
+        "b/",
+        "  z.vqtp #3",
+        "Empty/",
+        "9.vqtp #4",
+        "10.vqtp #5",
+        "a2.vqtp #6",
+        "B1.vqtp #7",
+    };
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_EQ (menu.getNextItemId(), 8);
+    EXPECT_EQ (menu.getItemName (3), "9");
+    EXPECT_EQ (menu.getItemPath (0), presetFile ("A/Deep/1.vqtp").getFullPathName());
+    EXPECT_EQ (menu.getItemPath (7), juce::String());
+}
+
+TEST_F (OptionMenuTree, NextAndPreviousWrapAndNeverNotify)
+{
+    makeFiles ({ "A/1.vqtp", "A/2.vqtp", "3.vqtp" });
+    menu.setCurrentFile ("3.vqtp");
+    ASSERT_EQ (menu.getCurrentIndex(), 3);
+
+    struct Step { bool next; int id; const char* file; const char* text; };
+    const Step steps[] = {
+        { true, 1, "A/1.vqtp", "1" },   // from the last to the first
+        { true, 2, "A/2.vqtp", "2" },
+        { false, 1, "A/1.vqtp", "1" },
+        { false, 3, "3.vqtp", "3" },    // from the first to the last
+    };
+    for (const auto& s : steps)
+    {
+        s.next ? menu.selectNext() : menu.selectPrevious();
+        EXPECT_EQ (menu.getCurrentIndex(), s.id);
+        EXPECT_EQ (menu.getCurrentFile(), s.file);
+        EXPECT_EQ (menu.getText(), s.text);
+    }
+    drainMessages();
+    EXPECT_EQ (counter.changes, 0);
+}
+
+TEST_F (OptionMenuTree, AnEmptyOrMissingRootGivesNothingToSelect)
+{
+    for (const auto& root : { temporaryHome.presets, temporaryHome.presets.getChildFile ("missing") })
+    {
+        menu.setRootFolder (root.getFullPathName());
+        EXPECT_FALSE (menu.rebuildMenu());
+        EXPECT_EQ (menu.getNextItemId(), 1);
+        menu.selectNext();
+        menu.selectPrevious();
+        menu.selectItem (1);
+        EXPECT_EQ (menu.getCurrentIndex(), 0);
+        EXPECT_EQ (menu.getRootMenu().getNumItems(), 0);
+    }
+}
+
+TEST_F (OptionMenuTree, CurrentFileWithEitherSeparatorMatchedCaseSensitively)
+{
+    makeFiles ({ "Funk/Slow Quack.vqtp", "Funk/Fast.vqtp" });
+
+    struct Row { const char* name; const char* path; bool found; const char* text; };
+    const Row rows[] = {
+        { "slash", "Funk/Slow Quack.vqtp", true, "Slow Quack" },
+        { "backslash (a state made on Windows)", "Funk\\Fast.vqtp", true, "Fast" },
+        { "letter case differs", "funk/fast.vqtp", false, "fast" },
+        { "not in the tree", "Funk/Gone.vqtp", false, "Gone" },
+        { "no extension", "Init", false, "Init" },
+        { "only a leading dot", ".vqtp", false, ".vqtp" },
+    };
+    for (const auto& row : rows)
+    {
+        const int before = menu.getCurrentIndex();
+        menu.setCurrentFile (row.path);
+        EXPECT_EQ (menu.getText(), row.text) << row.name;
+
+        juce::StringArray ticked;
+        for (const auto& line : describe (menu.getRootMenu()))
+            if (line.endsWith (" *"))
+                ticked.add (line.trim());
+
+        if (row.found)
+            EXPECT_EQ (ticked.joinIntoString ("|"),
+                       juce::String (row.text) + ".vqtp #" + juce::String (menu.getCurrentIndex()) + " *") << row.name;
+        else
+        {
+            EXPECT_TRUE (ticked.isEmpty()) << row.name;
+            EXPECT_EQ (menu.getCurrentIndex(), before) << row.name;
+        }
+    }
+    drainMessages();
+    EXPECT_EQ (counter.changes, 0);
+}
+
+TEST_F (OptionMenuTree, WithoutSubFoldersOnlyTheRootsFilesInOneMenu)
+{
+    makeFiles ({ "A/1.vqtp", "2.vqtp", "1.vqtp" });
+    menu.setUseSubfolders (false);
+    menu.rebuildMenu();
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"), "1.vqtp #1|2.vqtp #2");
+}
+
+TEST_F (OptionMenuTree, AChoiceNotifiesFirstThenShowsTheName)
+{
+    makeFiles ({ "A/1.vqtp", "2.vqtp" });
+    menu.setCurrentFile ("2.vqtp");
+
+    juce::String fileSeenByListener, textSeenByListener;
+    menu.onTextChange = [&]
+    {
+        fileSeenByListener = menu.getCurrentFile();
+        textSeenByListener = menu.getText();
+    };
+
+    struct Row { const char* name; int result; int changes; const char* text; };
+    const Row rows[] = {
+        { "dismissed", 0, 0, "2" },
+        { "an id from no scan", 9, 0, "2" },
+        { "a new file", 1, 1, "1" },
+        { "the same file again, unchanged", 1, 0, "1" },
+        { "the file shown by setCurrentFile, never chosen", 2, 1, "2" },
+    };
+    for (const auto& row : rows)
+    {
+        counter.changes = 0;
+        fileSeenByListener = {};
+        menu.menuItemChosen (row.result);
+        drainMessages();
+        EXPECT_EQ (counter.changes, row.changes) << row.name;
+        EXPECT_EQ (menu.getText(), row.text) << row.name;
+        if (row.changes > 0)
+        {
+            EXPECT_EQ (fileSeenByListener, menu.getCurrentFile()) << row.name;
+        }
+    }
+    EXPECT_EQ (textSeenByListener, "1") << "listeners run before the label shows the new name";
+
+    // the last chosen file, shown under another text, notifies through the text change
+    menu.setText ("something else", juce::dontSendNotification);
+    counter.changes = 0;
+    menu.menuItemChosen (2);
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_EQ (menu.getText(), "2");
+}
+
+TEST_F (OptionMenuTree, ThePopupCallbackOutlivesTheMenuSafely)
+{
+    makeFiles ({ "1.vqtp" });
+    auto owned = std::make_unique<VelmorOptionMenuTree> ("presetMenu_");
+    owned->setRootFolder (temporaryHome.presets.getFullPathName());
+    owned->rebuildMenu();
+
+    int notified = 0;
+    owned->onTextChange = [&] { ++notified; };
+    auto callback = owned->createMenuCallback();
+    callback (1);
+    EXPECT_EQ (notified, 1);
+
+    // the window closed with the menu open: the choice arrives for a label that is gone
+    auto late = owned->createMenuCallback();
+    owned.reset();
+    late (1);
+    late (0);
+    EXPECT_EQ (notified, 1);
+}
+
+TEST_F (OptionMenuTree, TheScanNeverFollowsLinksToFolders)
+{
+    makeFiles ({ "Real/1.vqtp", "2.vqtp" });
+    // a folder that holds two links to itself: following them would list 2^n copies
+    ASSERT_TRUE (makeLink (presetFile ("Real/loop1"), "."));
+    ASSERT_TRUE (makeLink (presetFile ("Real/loop2"), ".."));
+    ASSERT_TRUE (makeLink (presetFile ("Elsewhere"), temporaryHome.outside().getFullPathName()));
+    temporaryHome.outside().getChildFile ("Outside.vqtp").replaceWithText ("<velmorPatch/>");
+    // a link to a file is an item like any other
+    ASSERT_TRUE (makeLink (presetFile ("Linked.vqtp"), "2.vqtp"));
+
+    menu.rebuildMenu();
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"), "Real/|  1.vqtp #1|2.vqtp #2|Linked.vqtp #3");
+}
+
+TEST_F (OptionMenuTree, TheScanStopsAtItsDepth)
+{
+    // one file at every level, 20 levels down
+    juce::String path;
+    for (int level = 0; level <= 20; ++level)
+    {
+        writePresetText (path + "L" + juce::String (level) + ".vqtp", "<velmorPatch/>");
+        path += "d/";
+    }
+    menu.rebuildMenu();
+    EXPECT_EQ (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanDepth + 1);
+    EXPECT_EQ (menu.getItemName (0), "L" + juce::String (VelmorOptionMenuTree::maxScanDepth));
+}
+
+TEST_F (OptionMenuTree, EveryEntryReadCountsAgainstTheScansBudget)
+{
+    // presets in a sub-folder, behind a root crowded with files that are not presets: once the
+    // root alone has used the budget, nothing more is listed
+    makeFiles ({ "Sub/1.vqtp", "Sub/2.vqtp" });
+    for (int i = 0; i < VelmorOptionMenuTree::maxScanEntries + 10; ++i)
+        presetFile (juce::String (i) + ".txt").create();
+
+    menu.rebuildMenu();
+    EXPECT_EQ (menu.getNextItemId(), 1);
+}
+
+TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItems)
+{
+    auto many = presetFile ("Many");
+    many.createDirectory();
+    const int numFiles = VelmorOptionMenuTree::maxScanEntries + 100;
+    for (int i = 0; i < numFiles; ++i)
+        many.getChildFile (juce::String (i) + ".vqtp").create();
+
+    menu.rebuildMenu();
+    EXPECT_LT (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanEntries);
+    EXPECT_GT (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanEntries - 10);
+}

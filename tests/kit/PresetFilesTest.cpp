@@ -1,0 +1,152 @@
+// The rules for preset paths and files: which paths name a file inside the preset folder, how a
+// preset file is read (never blocking, bounded) and written (whole or not at all).
+
+#include "kit/VelmorPresetFiles.h"
+#include "tests/kit/PresetTestSupport.h"
+
+
+using namespace PresetTest;
+
+namespace
+{
+using PresetFiles = PresetFolderTest;
+}
+
+TEST_F (PresetFiles, OnlyPathsWhoseComponentsStayInsideTheFolderNameAFile)
+{
+    const auto folder = temporaryHome.presets;
+    const auto folderPath = folder.getFullPathName();
+
+    struct Row { const char* name; juce::String path; juce::String expected; };  // expected relative, "" = none
+    const Row rows[] = {
+        { "plain name", "Lead.vqtp", "Lead.vqtp" },
+        { "sub-folder with /", "Bass/Lead.vqtp", "Bass/Lead.vqtp" },
+        { "sub-folder with \\ (made on Windows)", "Bass\\Lead.vqtp", "Bass/Lead.vqtp" },
+        { "dot components", "./Bass/./Lead.vqtp", "Bass/Lead.vqtp" },
+        { "blanks around", "  Lead.vqtp ", "Lead.vqtp" },
+        { "absolute, inside", folderPath + "/Funk/Slow.vqtp", "Funk/Slow.vqtp" },
+        { "sibling folder by ..", "../SonovraQT2914 copy/x", "" },
+        { "sibling folder by ..\\", "..\\SonovraQT2914 copy\\x", "" },
+        { ".. in the middle", "Bass/../../x.vqtp", "" },
+        { ".. that would stay inside", "Bass/../Lead.vqtp", "" },
+        { "absolute, elsewhere", "/tmp/Lead.vqtp", "" },
+        { "home folder", "~/Lead.vqtp", "" },
+        { "contains the folder's path as text", "/tmp/evil" + folderPath + "/x.vqtp", "" },
+        { "absolute sibling that starts with the folder's name", folderPath + " copy/x.vqtp", "" },
+        { "absolute with .. back in", folderPath + "/../SonovraQT2914/x.vqtp", "" },
+        { "the folder itself", folderPath, "" },
+        { "empty", "", "" },
+        { "only separators", "//", "" },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto file = VelmorPresetFiles::fileInside (folder, row.path);
+        if (juce::String (row.expected).isEmpty())
+        {
+            EXPECT_FALSE (file.has_value()) << row.name << ": " << file->getFullPathName();
+            continue;
+        }
+        ASSERT_TRUE (file.has_value()) << row.name;
+        EXPECT_EQ (VelmorPresetFiles::relativePath (*file, folder), row.expected) << row.name;
+        EXPECT_EQ (file->getFullPathName(), folder.getChildFile (row.expected).getFullPathName()) << row.name;
+    }
+}
+
+TEST_F (PresetFiles, InsideIsJudgedOnTheResolvedPath)
+{
+    const auto folder = temporaryHome.presets;
+    struct Row { const char* name; juce::File file; bool inside; };
+    const Row rows[] = {
+        { "child", folder.getChildFile ("a"), true },
+        { "grandchild", folder.getChildFile ("a").getChildFile ("b"), true },
+        { "the folder", folder, false },
+        { "parent", folder.getParentDirectory(), false },
+        { "sibling with a longer name", folder.getSiblingFile ("SonovraQT2914x"), false },
+        { "climbs out textually inside", juce::File (folder.getFullPathName() + "/a/../../x"), false },
+        { "climbs back in", juce::File (folder.getFullPathName() + "/../SonovraQT2914/a"), true },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (VelmorPresetFiles::isInside (row.file, folder), row.inside) << row.name;
+}
+
+TEST_F (PresetFiles, ReadingTakesOnlyBoundedRegularFilesAndNeverWaits)
+{
+    const auto text = writePresetText ("Good.vqtp", "<a/>");
+    const auto bom = presetFile ("Bom.vqtp");
+    const char utf8Bom[] = { '\xEF', '\xBB', '\xBF', '<', 'b', '/', '>' };
+    bom.replaceWithData (utf8Bom, sizeof (utf8Bom));
+    const auto limit = writePresetText ("Limit.vqtp", juce::String::repeatedString ("x", (int) VelmorPresetFiles::maxFileBytes));
+    const auto over = writePresetText ("Over.vqtp", juce::String::repeatedString ("x", (int) VelmorPresetFiles::maxFileBytes + 1));
+    const auto fifo = presetFile ("Fifo.vqtp");
+    ASSERT_TRUE (makeFifo (fifo));
+    const auto folder = presetFile ("Folder.vqtp");
+    folder.createDirectory();
+    const auto link = presetFile ("Link.vqtp");
+    ASSERT_TRUE (makeLink (link, "Good.vqtp"));
+
+    struct Row { const char* name; juce::File file; std::optional<juce::String> expected; };
+    const Row rows[] = {
+        { "regular file", text, juce::String ("<a/>") },
+        { "UTF-8 byte-order mark", bom, juce::String ("<b/>") },
+        { "exactly the limit", limit, juce::String::repeatedString ("x", (int) VelmorPresetFiles::maxFileBytes) },
+        { "one byte over", over, std::nullopt },
+        { "FIFO", fifo, std::nullopt },
+        { "folder", folder, std::nullopt },
+        { "device", juce::File ("/dev/zero"), std::nullopt },
+        { "missing", presetFile ("Missing.vqtp"), std::nullopt },
+        { "link to a file", link, juce::String ("<a/>") },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (VelmorPresetFiles::readText (row.file), row.expected) << row.name;
+}
+
+TEST_F (PresetFiles, WritingGivesTheDefaultTextFormatAndLeavesNoTemporaryFile)
+{
+    juce::XmlElement doc ("velmorPatch");
+    doc.setAttribute ("version", "1.0");
+    doc.createNewChildElement ("DeviceName")->addTextElement ("Sonovra QT2914");
+
+    const auto target = presetFile ("Sub/Deeper/Lead.vqtp");
+    ASSERT_TRUE (VelmorPresetFiles::writeDocument (target, doc));
+
+    const auto text = target.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<velmorPatch")) << text;
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (PresetFiles, AFailedWriteLeavesTheOldBytesAndNoFile)
+{
+    juce::XmlElement doc ("velmorPatch");
+    doc.setAttribute ("padding", juce::String::repeatedString ("p", 4000));
+
+    const auto old = writePresetText ("Old.vqtp", "old bytes");
+    const auto oldBytes = bytesOf (old);
+
+    // a folder in the way, a file where the folder should be
+    presetFile ("Folder.vqtp").createDirectory();
+    writePresetText ("NotAFolder", "x");
+    EXPECT_FALSE (VelmorPresetFiles::writeDocument (presetFile ("Folder.vqtp"), doc));
+    EXPECT_FALSE (VelmorPresetFiles::writeDocument (presetFile ("NotAFolder/x.vqtp"), doc));
+
+    // the disk fills up half-way
+    bool overwritten = true, created = true;
+    {
+        const ScopedFileSizeLimit diskFull (1000);
+        overwritten = VelmorPresetFiles::writeDocument (old, doc);
+        created = VelmorPresetFiles::writeDocument (presetFile ("New.vqtp"), doc);
+    }
+
+    EXPECT_FALSE (overwritten);
+    EXPECT_FALSE (created);
+    EXPECT_EQ (bytesOf (old), oldBytes);
+    EXPECT_FALSE (presetFile ("New.vqtp").exists()) << "a failed save must not leave an empty preset";
+
+    // nothing but what the test made
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (temporaryHome.presets, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (","), "Folder.vqtp,NotAFolder,Old.vqtp");
+}

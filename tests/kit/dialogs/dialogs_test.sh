@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Drives the preset dialogs in the harness window with real clicks and typing, checks the files
+# they write in a temporary home, and photographs every dialog. Run under an X server
+# (tools/with-xvfb.sh does that):  dialogs_test.sh HARNESS_EXECUTABLE OUTPUT_DIR
+#
+# Screenshots written to OUTPUT_DIR:
+#   kit_dialogs_save_browser.png     the save browser as it opens
+#   kit_dialogs_save_typed.png       a name typed, SAVE offered
+#   kit_dialogs_overwrite.png        the browser's overwrite question
+#   kit_dialogs_new_folder.png       the new-folder dialog with a name typed
+#   kit_dialogs_folder_exists.png    its "already exist" alert
+#   kit_dialogs_save_failed.png      the error alert of a save that failed
+#   kit_dialogs_overwrite_editor.png the editor's overwrite question ("Save Preset")
+#   kit_dialogs_preset_menu.png      the preset menu's popup with a sub-folder
+set -uo pipefail
+
+harness=$1
+out=$2
+source "$(dirname "$0")/../window_checks.sh"
+home=$work/home
+presets=$home/Documents/Velmor/Presets/SonovraQT2914
+
+on_failure() {
+    echo "---- home"
+    find "$home" | sed "s|^$home||"
+}
+
+size=495x454
+
+# click_button DIALOG/NAME: clicks a shown dialog's button at its centre
+click_button() {
+    local bounds
+    bounds=$(grep -E "^button $1 " "$log" | tail -n 1 | cut -d' ' -f3-6)
+    if [ -z "$bounds" ]; then
+        fail "no button $1 on screen"
+        return 1
+    fi
+    read -r bx by bw bh <<< "$bounds"
+    echo "click $1 [at $(date +%T.%N | cut -c1-12)]"
+    # the pointer log names the button itself, with its blank
+    click_seen $((bx + bw / 2)) $((by + bh / 2)) "$(echo "${1#*/}" | tr _ " ")"
+}
+
+# later steps build on earlier ones: after a failed section, stop
+stop_if_failed() {
+    if [ $failures -ne 0 ]; then
+        echo "$failures check(s) failed; stopping"
+        exit 1
+    fi
+}
+
+click_target() {
+    read -r x y <<< "$(centre_of "$1")"
+    click_seen "$x" "$y" "$([ "$1" = namebox ] && echo "" || echo "$1")"
+}
+
+type_text() {
+    xdotool type --delay 40 -- "$1"
+}
+
+# the name box holds exactly TEXT, and the browser's timer has offered or withheld SAVE for it
+expect_name_and_save() { # text, 0|1
+    expect_line "the name box shows \"$1\"" "^namebox $1\$"
+    local deadline=$((SECONDS + 20))
+    while [ $SECONDS -le $deadline ]; do
+        [ "$(last_value 'button savePresetBrowser_/OK' | awk '{ print $5 }')" = "$2" ] && {
+            pass "SAVE $([ "$2" = 1 ] && echo offered || echo withheld) for \"$1\""
+            return 0
+        }
+        sleep 0.05
+    done
+    fail "SAVE never became $2 for \"$1\""
+}
+
+# ---------------------------------------------------------------------------------------------
+mkdir -p "$home"
+start_app "$harness" "$log" "$home"
+
+if ! wait_for 30 '^ready$'; then
+    fail "the harness window did not come up"
+    exit 1
+fi
+catch_up
+expect_line "a fresh program shows Init, marked" '^label Init\*$'
+
+# --- save a new preset by typing its name
+set_mark
+click_target saveAsButton
+expect_line "Save Preset As opens the save browser" '^shown savePresetBrowser_ 1$'
+expect_line "the browser is modal" '^modal savePresetBrowser_$'
+expect_line "SAVE starts withheld" '^button savePresetBrowser_/OK .* 0$'
+xdotool mousemove 420 300
+screenshot kit_dialogs_save_browser.png $size || fail "screenshot"
+
+set_mark
+type_text "Lead"
+expect_name_and_save "Lead" 1
+screenshot kit_dialogs_save_typed.png $size || fail "screenshot"
+set_mark
+click_button savePresetBrowser_/OK
+expect_line "SAVE closes the browser" '^shown savePresetBrowser_ 0$'
+expect_line "the program now names the new preset" '^presetPath Lead.vqtp$'
+expect_line "the preset menu shows it, unmarked" '^label Lead$'
+if [ -f "$presets/Lead.vqtp" ] && head -c 38 "$presets/Lead.vqtp" | grep -q '^<?xml version="1.0" encoding="UTF-8"?>' \
+    && grep -q $'\r$' "$presets/Lead.vqtp" && grep -q '<velmorPatch' "$presets/Lead.vqtp"; then
+    pass "Lead.vqtp is a preset file"
+else
+    fail "Lead.vqtp was not written as a preset file"
+fi
+cp "$presets/Lead.vqtp" "$work/lead-before"
+
+stop_if_failed
+
+# --- the overwrite question: CANCEL keeps the old bytes, OK replaces them
+set_mark
+click_target knobButton
+expect_line "a turned knob marks the preset" '^label Lead\*$'
+set_mark
+click_target saveAsButton
+expect_line "the browser opens again" '^shown savePresetBrowser_ 1$'
+expect_line "with an empty name box" '^namebox $'
+set_mark
+type_text "Lead"
+expect_name_and_save "Lead" 1
+click_button savePresetBrowser_/OK
+expect_line "saving over Lead asks first" '^shown overwriteComponent_ 1$'
+expect_line "the question's text, exactly" \
+    '^message overwriteComponent_ Are you sure you want to overwrite this preset\?\\n\\n"Lead.vqtp"$'
+expect_line "the question is modal" '^modal overwriteComponent_$'
+screenshot kit_dialogs_overwrite.png $size || fail "screenshot"
+
+set_mark
+click_button overwriteComponent_/CANCEL
+expect_line "CANCEL closes the question" '^shown overwriteComponent_ 0$'
+expect_line "the browser is modal again" '^modal savePresetBrowser_$'
+cmp -s "$presets/Lead.vqtp" "$work/lead-before" && pass "CANCEL leaves the old file byte-identical" \
+    || fail "CANCEL changed Lead.vqtp"
+expect_value "the typed name is still there" namebox Lead
+
+set_mark
+click_button savePresetBrowser_/OK
+expect_line "SAVE asks again" '^shown overwriteComponent_ 1$'
+set_mark
+click_button overwriteComponent_/OK
+expect_line "OK closes the question" '^shown overwriteComponent_ 0$'
+expect_line "and the browser" '^shown savePresetBrowser_ 0$'
+expect_line "the preset shows unmarked" '^label Lead$'
+if cmp -s "$presets/Lead.vqtp" "$work/lead-before"; then
+    fail "OK left Lead.vqtp as it was"
+else
+    pass "OK replaced Lead.vqtp"
+fi
+[ -z "$(find "$presets" -name '.*')" ] && pass "no temporary file is left" || fail "a temporary file is left: $(find "$presets" -name '.*')"
+
+stop_if_failed
+
+# --- a new folder made from the browser, then its "already exist" error
+set_mark
+click_target saveAsButton
+expect_line "the browser opens" '^shown savePresetBrowser_ 1$'
+expect_value "listing Lead.vqtp" rows 1
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "NEW FOLDER opens the new-folder dialog" '^shown newFolderComponent_ 1$'
+expect_line "which is modal" '^modal newFolderComponent_$'
+expect_line "its OK starts withheld" '^button newFolderComponent_/OK .* 0$'
+set_mark
+type_text "Bass"
+expect_line "the name is typed" '^newfolderbox Bass$'
+expect_line "its OK is offered" '^button newFolderComponent_/OK .* 1$'
+screenshot kit_dialogs_new_folder.png $size || fail "screenshot"
+set_mark
+click_button newFolderComponent_/OK
+expect_line "OK closes the dialog" '^shown newFolderComponent_ 0$'
+expect_line "the browser is modal again" '^modal savePresetBrowser_$'
+expect_value "and lists the new folder" rows 2
+[ -d "$presets/Bass" ] && pass "the folder Bass exists" || fail "no folder Bass"
+
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens again" '^shown newFolderComponent_ 1$'
+expect_line "with an empty box" '^newfolderbox $'
+type_text "Bass"
+expect_line "its OK is offered" '^button newFolderComponent_/OK .* 1$'
+set_mark
+click_button newFolderComponent_/OK
+expect_line "a taken name is reported" '^shown alertComponent_ 1$'
+expect_line "with the dialog's text" '^message alertComponent_ The folder name already exist! Try different name\.$'
+expect_line "the alert is modal" '^modal alertComponent_$'
+screenshot kit_dialogs_folder_exists.png $size || fail "screenshot"
+set_mark
+click_button alertComponent_/OK
+expect_line "the alert closes" '^shown alertComponent_ 0$'
+expect_line "the new-folder dialog is modal again" '^modal newFolderComponent_$'
+expect_value "with the typed name" newfolderbox Bass
+set_mark
+click_button newFolderComponent_/CANCEL
+expect_line "CANCEL closes it" '^shown newFolderComponent_ 0$'
+expect_line "and the browser is modal" '^modal savePresetBrowser_$'
+
+stop_if_failed
+
+# --- a save that fails (the target is a folder): the error, the browser stays with the name
+mkdir "$presets/Broken.vqtp"
+set_mark
+# the player clicks into the name box (the new-folder dialog had the keyboard)
+click_target namebox
+type_text "Broken"
+expect_name_and_save "Broken" 1
+set_mark
+click_button savePresetBrowser_/OK
+expect_line "the failed save shows the error alert" '^shown errorAlert_ 1$'
+expect_line "saying so" '^message errorAlert_ Couldn.t save the preset!\\n\\n"Broken.vqtp"'
+expect_line "the alert is modal" '^modal errorAlert_$'
+screenshot kit_dialogs_save_failed.png $size || fail "screenshot"
+expect_value "the browser stays open" "shown savePresetBrowser_" 1
+expect_value "the program's path is unchanged" presetPath Lead.vqtp
+set_mark
+click_button errorAlert_/OK
+expect_line "the alert closes" '^shown errorAlert_ 0$'
+expect_line "the browser is modal again" '^modal savePresetBrowser_$'
+expect_value "with the typed name" namebox Broken
+set_mark
+click_button savePresetBrowser_/CANCEL
+expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
+expect_line "nothing is modal" '^modal none$'
+rmdir "$presets/Broken.vqtp"
+
+stop_if_failed
+
+# --- the editor's own overwrite question ("Save Preset" on a preset that has a file)
+set_mark
+click_target knobButton
+expect_line "the knob marks the preset" '^label Lead\*$'
+cp "$presets/Lead.vqtp" "$work/lead-before"
+set_mark
+click_target saveButton
+expect_line "Save Preset asks first" '^shown overwritePresetComponent_ 1$'
+expect_line "with the question" '^message overwritePresetComponent_ Are you sure you want to overwrite this preset\?\\n\\n"Lead.vqtp"$'
+screenshot kit_dialogs_overwrite_editor.png $size || fail "screenshot"
+set_mark
+click_button overwritePresetComponent_/OK
+expect_line "OK closes it" '^shown overwritePresetComponent_ 0$'
+expect_line "the preset shows unmarked" '^label Lead$'
+cmp -s "$presets/Lead.vqtp" "$work/lead-before" && fail "OK left Lead.vqtp as it was" || pass "OK saved Lead.vqtp"
+
+stop_if_failed
+
+# --- the preset menu: a choice loads; a dismissed menu loads nothing
+cp "$presets/Lead.vqtp" "$presets/Bass/Slow.vqtp"
+set_mark
+dismissed_from=$mark
+click_target presetMenu_
+expect_line "the preset menu opens" '^menu open'
+catch_up
+screenshot kit_dialogs_preset_menu.png $size || fail "screenshot"
+set_mark
+xdotool mousemove 420 400 click 1
+nudge_if_missed '^menu closed$'
+expect_line "a click outside dismisses it" '^menu closed$'
+set_mark
+click_target presetMenu_
+expect_line "it opens again" '^menu open'
+catch_up
+# the root menu: the sub-folder Bass, then Lead.vqtp
+read -r ix iy <<< "$(menu_item_centre 2)"
+xdotool mousemove "$ix" "$iy"
+wait_highlighted 2
+catch_up
+xdotool click 1
+nudge_if_missed '^load '
+expect_line "choosing Lead loads it" '^load Lead.vqtp 1$'
+# the choice's load comes after anything the dismissed menu could have set off
+mark=$dismissed_from
+[ "$(since_mark | grep -c '^load ')" -eq 1 ] && pass "a dismissed menu loads nothing" \
+    || fail "more than one load: $(since_mark | grep '^load ' | tr '\n' ';')"
+
+stop_if_failed
+
+# --- closing the window with the menu open is safe: the menu stays on screen, and a choice from
+# it then reaches nothing
+set_mark
+click_target presetMenu_
+expect_line "the menu opens once more" '^menu open'
+catch_up
+echo "close-window" >> "$log.cmd"
+expect_line "the window closes under the open menu" '^window closed$'
+read -r ix iy <<< "$(menu_item_centre 2)"
+xdotool mousemove "$ix" "$iy"
+wait_highlighted 2
+catch_up
+xdotool click 1
+nudge_if_missed '^menu closed$'
+expect_line "a choice closes the orphaned menu" '^menu closed$'
+echo "ping 1" >> "$log.cmd"
+expect_nothing_before "and loads nothing" '^load ' '^pong 1$'
+kill -0 "$app_pid" 2> /dev/null && pass "no crash" || fail "the harness died"
+
+# nothing outside the preset folder in the temporary home
+stray=$(cd "$home" && find . -mindepth 1 | grep -vE '^\./Documents$|^\./Documents/Velmor$|^\./Documents/Velmor/Presets$|^\./Documents/Velmor/Presets/SonovraQT2914(/|$)')
+[ -z "$stray" ] && pass "nothing was written outside the preset folder" || fail "written outside the preset folder: $stray"
+
+window_result dialog

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+// What is on the X screen, read straight from the server (no window manager, no compositor
+// under Xvfb: the root window shows exactly what every window drew). One reader per thread.
+class ScreenReader
+{
+public:
+    ScreenReader();
+    ~ScreenReader();
+
+    bool isOpen() const noexcept;
+
+    // The pixels of an area of the screen, as an RGB image; an empty image if it cannot be read.
+    juce::Image capture (juce::Rectangle<int> screenArea);
+
+    // The screen bounds of the mapped top-level windows, except those whose area contains `exclude`:
+    // a plug-in's popup menu is a window of its own beside the host's window.
+    juce::Array<juce::Rectangle<int>> otherTopLevelWindows (juce::Rectangle<int> exclude);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};
