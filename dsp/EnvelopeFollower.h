@@ -3,7 +3,6 @@
 #include "dsp/OnePole.h"
 #include <atomic>
 #include <cmath>
-#include <type_traits>
 
 // Peak detector with release, attack smoothing, then a 10 Hz low-pass over envelope plus pedal.
 // Its output per channel is the sweep control value the taper turns into a pot position.

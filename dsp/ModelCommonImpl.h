@@ -187,7 +187,7 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
             const auto before = controls.state();
             runControls<stereo> (l, r, 0, 1, v, false);
             const auto after = controls.state();
-            smoothersStill = reuse && std::memcmp (before.smoothed, after.smoothed, sizeof before.smoothed) == 0;
+            smoothersStill = reuse && after.sameSmoothed (before);
             atRest = reuse && v.follower.amount == 0.0f && after == before;
         }
         if (! atRest)

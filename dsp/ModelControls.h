@@ -133,15 +133,16 @@ public:
                  sweepDownOn.load (relaxed), linkOn.load (relaxed), follower.getSettings() };
     }
 
-    Frame stepSmoothers (const BlockValues& v) noexcept { return stepSmoothers (pedalSmoother, rangeSmoother, qSmoother, levelSmoother, v); }
-
-    // The same on copies of the four smoothers, which a caller holds apart while it steps them over
-    // many frames and stores back at the end (holdSmoothers, releaseSmoothers).
+    // Copies of the four smoothers, which a caller holds apart while it steps them over many frames
+    // and stores back at the end (holdSmoothers, releaseSmoothers).
     struct Smoothers
     {
         ParamSmoother pedal, range, q, level;
 
-        Frame step (const BlockValues& v) noexcept { return stepSmoothers (pedal, range, q, level, v); }
+        Frame step (const BlockValues& v) noexcept
+        {
+            return { pedal.stepTowards (v.pedalPos), range.stepTowards (v.range), q.stepTowards (v.q), level.stepTowards (v.level) };
+        }
     };
 
     Smoothers holdSmoothers() const noexcept { return { pedalSmoother, rangeSmoother, qSmoother, levelSmoother }; }
@@ -164,6 +165,7 @@ public:
         double lowPass[2];
 
         bool operator== (const State& other) const noexcept { return std::memcmp (this, &other, sizeof (State)) == 0; }
+        bool sameSmoothed (const State& other) const noexcept { return std::memcmp (smoothed, other.smoothed, sizeof smoothed) == 0; }
     };
     static_assert (sizeof (State) == 8 * sizeof (float) + 2 * sizeof (double), "compared as bytes: no padding");
 
@@ -221,12 +223,6 @@ public:
     }
 
 private:
-    static Frame stepSmoothers (ParamSmoother& pedal, ParamSmoother& range, ParamSmoother& q, ParamSmoother& level,
-                                const BlockValues& v) noexcept
-    {
-        return { pedal.stepTowards (v.pedalPos), range.stepTowards (v.range), q.stepTowards (v.q), level.stepTowards (v.level) };
-    }
-
     struct LastPot
     {
         float followerOutput;

@@ -38,13 +38,6 @@ public:
         *right = *right - step (1, *right);
     }
 
-    // One low-pass step on channel k; the new state is the output.
-    double step (int k, double x) noexcept
-    {
-        y[k] = b0 * x - a1 * y[k];
-        return y[k];
-    }
-
     // Low-pass steps over many samples, of channel k (Real = double) or of both channels at once
     // (Real = ChannelPair::Doubles, from k = 0; lane by lane the same arithmetic). The state is
     // held in the Run while it goes, out of memory, and stored back when it ends.
@@ -72,6 +65,9 @@ public:
 
         JUCE_DECLARE_NON_COPYABLE (Run)
     };
+
+    // One low-pass step on channel k; the new state is the output.
+    double step (int k, double x) noexcept { return Run<double> (*this, k).step (x); }
 
     double getB0() const { return b0; }
     double getA1() const { return a1; }

@@ -10,7 +10,9 @@
 // its end: what juce::ScopedNoDenormals does. Most hosts run their audio threads in that mode
 // already; the framework's guard writes the status register on entry and on exit all the same,
 // and each write costs about as much as the rest of a bypassed block. This one writes it only when
-// a bit has to change (SSE), and is the framework's guard elsewhere.
+// a mode bit has to change (SSE), and is the framework's guard elsewhere. (When it writes nothing,
+// the sticky exception flags the scope's arithmetic raised stay raised, as after any code that
+// runs without a guard; the framework's guard happens to clear them.)
 class DenormalsOff
 {
 public:
