@@ -16,7 +16,8 @@
 // Base is the model's place in the class tree (ModuleModel for the wah models, FxBase for the
 // envelope filters). Engine is what differs between the model families, all of it static:
 //   using InputStage;            what the circuit's input passes first (setSampleRate, clearState,
-//                                resetCoefficients, prepare, updateCoefficients, process)
+//                                resetCoefficients, prepare, updateCoefficients, and process
+//                                (Real* samples, int n) on one channel's or both channels' samples)
 //   using HistoryOf<Real>;       a filter history: one channel's (Real = double), or two channels'
 //                                side by side (Real = ChannelPair::Doubles)
 //   using History;               one channel's, HistoryOf<double>
