@@ -4,15 +4,21 @@
 // fully bypassed. Install the peers with bench/setup-peers.sh; run in a Release tree:
 //   qt2914_peer_bench [runs]
 // Every figure is the minimum over the runs (default 25) of one second of audio, in ns per channel
-// sample: the least disturbed by other work on the machine. Nothing here is a test.
+// sample: the least disturbed by other work on the machine. The runs go round all the cases in turn
+// (peers, models, processor), so that a change of load on a shared machine meets every case alike
+// and the ratios stay fair. bench/compare.py runs two builds of this program against each other.
+// Nothing here is a test.
 #include "bench/BenchSignals.h"
 #include "dsp/FilterModels.h"
+#include "processor/ParameterTable.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -29,41 +35,43 @@ namespace
         std::vector<float> right = BenchSignals::guitarLike (sampleRate, frames, 1.003);
     };
 
-    // Minimum over runs of the time one pass takes, in ns per channel sample. One pass before
-    // timing lets caches, smoothers and envelopes settle.
-    double nsPerChannelSample (int runs, int channels, const std::function<void()>& pass)
+    // One thing measured: a pass over the audio, and the number of values (channel samples or
+    // frames) its time is divided by.
+    struct Case
     {
-        pass();
+        std::function<void()> pass;
+        double values;
         double best = 1.0e30;
-        for (int run = 0; run < runs; ++run)
+
+        void run()
         {
             const auto start = std::chrono::steady_clock::now();
             pass();
             const auto ns = std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count();
-            best = std::min (best, ns / ((double) frames * channels));
+            best = std::min (best, ns / values);
         }
-        return best;
-    }
+    };
 
     // One of our models: every block is copied from the source into a work block first, as a host's
     // buffer would be filled; the peers pay the same copy.
-    double measureModel (int type, bool stereo, bool linked, bool sweeping, const Audio& audio, int runs)
+    Case modelCase (int type, bool stereo, bool linked, bool sweeping, const Audio& audio)
     {
-        auto model = FilterModels::create (type);
+        std::shared_ptr<FxBase> model = FilterModels::create (type);
         BenchSignals::prepare (*model, sampleRate, blockSize, linked, sweeping);
-        std::vector<float> l (blockSize), r (blockSize);
-        return nsPerChannelSample (runs, stereo ? 2 : 1, [&]
-        {
-            for (int pos = 0; pos < frames; pos += blockSize)
-            {
-                std::copy_n (audio.left.data() + pos, blockSize, l.data());
-                std::copy_n (audio.right.data() + pos, blockSize, r.data());
-                if (stereo)
-                    model->processStereo (l.data(), r.data(), blockSize);
-                else
-                    model->processMono (l.data(), blockSize);
-            }
-        });
+        auto l = std::make_shared<std::vector<float>> (blockSize), r = std::make_shared<std::vector<float>> (blockSize);
+        return { [model, l, r, stereo, &audio]
+                 {
+                     for (int pos = 0; pos < frames; pos += blockSize)
+                     {
+                         std::copy_n (audio.left.data() + pos, blockSize, l->data());
+                         std::copy_n (audio.right.data() + pos, blockSize, r->data());
+                         if (stereo)
+                             model->processStereo (l->data(), r->data(), blockSize);
+                         else
+                             model->processMono (l->data(), blockSize);
+                     }
+                 },
+                 (double) frames * (stereo ? 2 : 1) };
     }
 
     std::unique_ptr<juce::AudioPluginInstance> loadPeer (juce::LV2PluginFormat& format, const char* uri)
@@ -84,51 +92,47 @@ namespace
 
     // A hosted peer with its own controls at their defaults; its first one or two input channels
     // get the audio, any further input (a side chain) silence.
-    double measurePeer (juce::AudioPluginInstance& peer, int channels, const Audio& audio, int runs)
+    Case peerCase (juce::AudioPluginInstance& peer, int channels, const Audio& audio)
     {
-        juce::AudioBuffer<float> buffer (std::max (peer.getTotalNumInputChannels(), peer.getTotalNumOutputChannels()), blockSize);
-        juce::MidiBuffer midi;
-        return nsPerChannelSample (runs, channels, [&]
-        {
-            for (int pos = 0; pos < frames; pos += blockSize)
-            {
-                buffer.clear();
-                buffer.copyFrom (0, 0, audio.left.data() + pos, blockSize);
-                if (channels > 1)
-                    buffer.copyFrom (1, 0, audio.right.data() + pos, blockSize);
-                peer.processBlock (buffer, midi);
-            }
-        });
+        auto buffer = std::make_shared<juce::AudioBuffer<float>> (std::max (peer.getTotalNumInputChannels(), peer.getTotalNumOutputChannels()),
+                                                                  blockSize);
+        auto midi = std::make_shared<juce::MidiBuffer>();
+        return { [&peer, buffer, midi, channels, &audio]
+                 {
+                     for (int pos = 0; pos < frames; pos += blockSize)
+                     {
+                         buffer->clear();
+                         buffer->copyFrom (0, 0, audio.left.data() + pos, blockSize);
+                         if (channels > 1)
+                             buffer->copyFrom (1, 0, audio.right.data() + pos, blockSize);
+                         peer.processBlock (*buffer, *midi);
+                     }
+                 },
+                 (double) frames * channels };
     }
 
-    // The whole processor with the footswitch off after its ramp: per stereo frame.
-    double measureBypassedProcessor (int block, int runs)
+    // The whole processor with the footswitch off after its ramp, called as the format wrappers
+    // call it (under the callback lock): per stereo frame.
+    Case bypassedProcessorCase (int block)
     {
-        SonovraQT2914AudioProcessor processor;
-        processor.setRateAndBufferSizeDetails (sampleRate, block);
-        processor.prepareToPlay (sampleRate, block);
-        processor.setParameterNotifyingHost (0, 0.0f);
-        juce::AudioBuffer<float> buffer (2, block);
-        juce::MidiBuffer midi;
-        auto run = [&] (int blocks)
+        auto processor = std::make_shared<SonovraQT2914AudioProcessor>();
+        processor->setRateAndBufferSizeDetails (sampleRate, block);
+        processor->prepareToPlay (sampleRate, block);
+        processor->setParameterNotifyingHost (ParameterTable::onBypass, 0.0f);
+        auto buffer = std::make_shared<juce::AudioBuffer<float>> (2, block);
+        buffer->clear();
+        auto midi = std::make_shared<juce::MidiBuffer>();
+        auto run = [processor, buffer, midi] (int blocks)
         {
             for (int i = 0; i < blocks; ++i)
             {
-                const juce::ScopedLock sl (processor.getCallbackLock());
-                processor.processBlock (buffer, midi);
+                const juce::ScopedLock sl (processor->getCallbackLock());
+                processor->processBlock (*buffer, *midi);
             }
         };
         run (8192 / block + 2); // the ramp to bypass ends
         const int blocks = frames / block;
-        double best = 1.0e30;
-        for (int r = 0; r < runs; ++r)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            run (blocks);
-            const auto ns = std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count();
-            best = std::min (best, ns / ((double) blocks * block));
-        }
-        return best;
+        return { [run, blocks] { run (blocks); }, (double) blocks * block };
     }
 }
 
@@ -148,8 +152,24 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const double wah = measurePeer (*wahPeer, 1, audio, runs);
-    const double envelope = measurePeer (*envelopePeer, 2, audio, runs);
+    std::vector<Case> cases;
+    cases.push_back (peerCase (*wahPeer, 1, audio));
+    cases.push_back (peerCase (*envelopePeer, 2, audio));
+    for (int type = 0; type < FilterModels::count; ++type)
+        for (bool sweeping : { false, true })
+            for (int mode = 0; mode < 3; ++mode)
+                cases.push_back (modelCase (type, mode != 0, mode == 2, sweeping, audio));
+    const int blocks[] = { 64, 512 };
+    for (int block : blocks)
+        cases.push_back (bypassedProcessorCase (block));
+
+    for (auto& c : cases)
+        c.pass(); // caches, smoothers and envelopes settle
+    for (int run = 0; run < runs; ++run)
+        for (auto& c : cases)
+            c.run();
+
+    const double wah = cases[0].best, envelope = cases[1].best;
     std::printf ("48 kHz, %d-frame blocks, ns per channel sample, minimum of %d runs\n\n", blockSize, runs);
     std::printf ("| peer | ns per channel sample |\n|---|---|\n");
     std::printf ("| guitarix GCB-95 wah (%s), mono | %.2f |\n", wahPeer->getName().toRawUTF8(), wah);
@@ -157,18 +177,18 @@ int main (int argc, char** argv)
 
     std::printf ("| model | case | ns per channel sample | / GCB-95 | / Calf |\n|---|---|---|---|---|\n");
     const char* const names[] = { "CB", "AX", "VG", "MuLP", "MuBP", "MuHP" };
+    size_t next = 2;
     for (int type = 0; type < FilterModels::count; ++type)
         for (bool sweeping : { false, true })
             for (int mode = 0; mode < 3; ++mode)
             {
-                const bool stereo = mode != 0, linked = mode == 2;
-                const double ns = measureModel (type, stereo, linked, sweeping, audio, runs);
+                const double ns = cases[next++].best;
                 std::printf ("| %s | %s, %s | %.2f | %.2f | %.2f |\n", names[type], sweeping ? "sweeping" : "at rest",
                              mode == 0 ? "mono" : mode == 1 ? "stereo" : "linked", ns, ns / wah, ns / envelope);
             }
 
     std::printf ("\n| fully bypassed processor | ns per stereo frame |\n|---|---|\n");
-    for (int block : { 64, 512 })
-        std::printf ("| block %d | %.3f |\n", block, measureBypassedProcessor (block, runs));
+    for (int block : blocks)
+        std::printf ("| block %d | %.3f |\n", block, cases[next++].best);
     return 0;
 }

@@ -39,16 +39,14 @@ public:
         second.updateCoefficients();
     }
 
-    void process (double& x) noexcept
+    // Samples in place: of one channel (Real = double), or of both stereo channels side by side
+    // (Real = ChannelPair::Doubles).
+    template <typename Real>
+    void process (Real* x, int numSamples) noexcept
     {
-        first.processHighPass (&x);
-        second.processHighPass (&x);
-    }
-
-    void process (double& left, double& right) noexcept
-    {
-        first.processHighPass (&left, &right);
-        second.processHighPass (&left, &right);
+        OnePole::Run<Real> a (first, 0), b (second, 0);
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = b.highPass (a.highPass (x[i]));
     }
 
 private:

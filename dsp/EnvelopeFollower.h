@@ -50,19 +50,55 @@ public:
     // One step of channel k: x is the detector input, pedal the smoothed pedal position.
     double step (int k, double x, float pedal) noexcept { return step (k, x, pedal, getSettings()); }
 
-    double step (int k, double x, float pedal, const Settings& s) noexcept
+    double step (int k, double x, float pedal, const Settings& s) noexcept { return Run<double> (*this, k, s).step (x, pedal); }
+
+    // Steps over many frames, of channel k (Real = double) or of both channels at once (Real =
+    // ChannelPair::Doubles, from k = 0; lane by lane the same arithmetic). The state is held in
+    // the Run while it goes, out of memory, and stored back when it ends.
+    template <typename Real>
+    class Run
     {
-        const float in = (float) std::abs ((double) s.amount * x);
-        const float decayed = peak[k] - peak[k] * s.releaseCoef;
-        peak[k] = in > decayed ? in : decayed;
-        smooth[k] = (peak[k] - smooth[k]) * s.attackCoef + smooth[k];
-        return lowPass.step (k, (double) (smooth[k] + pedal));
-    }
+    public:
+        using Narrow = decltype (ChannelPair::narrow (Real {}));
+
+        Run (EnvelopeFollower& f, int channel, const Settings& s) noexcept
+            : follower (f), k (channel), settings (s), lowPass (f.lowPass, channel),
+              peak (ChannelPair::load<Narrow> (f.peak + channel)), smooth (ChannelPair::load<Narrow> (f.smooth + channel))
+        {
+        }
+
+        ~Run()
+        {
+            ChannelPair::store (follower.peak + k, peak);
+            ChannelPair::store (follower.smooth + k, smooth);
+        }
+
+        // x is the detector input, pedal the smoothed pedal position; returns the follower output.
+        Real step (Real x, float pedal) noexcept
+        {
+            using namespace ChannelPair;
+            const Narrow in = narrow (ChannelPair::abs ((double) settings.amount * x));
+            const Narrow decayed = peak - peak * settings.releaseCoef;
+            peak = in > decayed ? in : decayed;
+            smooth = (peak - smooth) * settings.attackCoef + smooth;
+            return lowPass.step (widen (smooth + pedal));
+        }
+
+    private:
+        EnvelopeFollower& follower;
+        const int k;
+        const Settings settings;
+        OnePole::Run<Real> lowPass;
+        Narrow peak, smooth;
+
+        JUCE_DECLARE_NON_COPYABLE (Run)
+    };
 
     float getSampleRate() const { return sampleRate; }
     float getPeak (int k) const { return peak[k]; }
     float getSmooth (int k) const { return smooth[k]; }
     OnePole& getLowPass() { return lowPass; }
+    const OnePole& getLowPass() const { return lowPass; }
 
 private:
     static constexpr float lowPassHz = 10.0f; // lag of the sweep control, pedal included

@@ -1,27 +1,38 @@
 #pragma once
 
 #include "dsp/BitIdentical.h"
+#include "dsp/ChannelPair.h"
 #include "dsp/ModelControls.h"
 #include "dsp/ModelInspection.h"
 #include "dsp/ModelParameters.h"
 #include "dsp/OnOffCrossFade.h"
 #include <array>
+#include <type_traits>
 
 // Everything a filter model is apart from its circuit: the stored parameter values and their
 // mapping, the control path (smoothers, follower, taper), the on/off cross-fade, the model
-// interface operations, and the per-sample frame loop in mono, stereo and linked stereo.
+// interface operations, and the frame loop in mono, stereo and linked stereo.
 //
 // Base is the model's place in the class tree (ModuleModel for the wah models, FxBase for the
 // envelope filters). Engine is what differs between the model families, all of it static:
 //   using InputStage;            what the circuit's input passes first (setSampleRate, clearState,
-//                                resetCoefficients, prepare, updateCoefficients, process)
-//   using History;               one channel's filter history, a std::array of doubles
+//                                resetCoefficients, prepare, updateCoefficients, and process
+//                                (Real* samples, int n) on one channel's or both channels' samples)
+//   using HistoryOf<Real>;       a filter history: one channel's (Real = double), or two channels'
+//                                side by side (Real = ChannelPair::Doubles)
+//   using History;               one channel's, HistoryOf<double>
 //   using RateTerms;             what the design needs of the sample rate, worked out per block
-//   struct Coefficients;         one frame's difference equation: filter (History&, double x, float gain)
-//   struct Knobs;                what the design takes of the smoothed Range and Q, mono and the rate
+//   struct CoefficientsOf<Real>; one frame's difference equation, of one channel or of two side
+//                                by side: Real filter (HistoryOf<Real>&, Real x) gives the output;
+//                                map (f) applies f to each coefficient (a lane out of a pair, or
+//                                one lane spread over both)
+//   struct KnobsOf<Real>;        what the design takes of the smoothed Range and Q, mono and the
+//                                rate, held for one design or two
 //   static RateTerms rateTerms (float sampleRate);
-//   static Knobs knobs (const ModelControls::Frame&, bool mono, const RateTerms&);
-//   static Coefficients design (float pot, const Knobs&);
+//   static KnobsOf<Real> knobs<Real> (float range, float q, bool mono, const RateTerms&);
+//   static CoefficientsOf<Wide<Pot>> design (Pot pot, const KnobsOf<Wide<Pot>>&);
+//                                one design from a float pot, or two at once from a
+//                                ChannelPair::Floats, lane by lane the same arithmetic
 //   static constexpr const SweepTaper& taper;
 //   static float rangeCurve (float), qCurve (float), levelCurve (float), outputLevel (float);
 //   static int toggleRampLength (float sampleRate);    0 keeps the ramp prepare chose
@@ -82,52 +93,115 @@ public:
 
 private:
     using FilterHistory = typename Engine::History;
-    using Coefficients = typename Engine::Coefficients;
+    using RateTerms = typename Engine::RateTerms;
+    using Doubles = ChannelPair::Doubles;
+    template <typename Real>
+    using CoefficientsOf = typename Engine::template CoefficientsOf<Real>;
+    using Knobs = typename Engine::template KnobsOf<Doubles>;
 
-    // One channel's last coefficients and what they were designed from. The design is a function
-    // of these inputs and the sample rate alone, so while they are bit for bit the same the
-    // coefficients are too; a new sample rate forgets them.
-    struct LastDesign
+    // What a frame's design is made from: the pot of each channel (both the same when linked; the
+    // right one unused in mono) and the smoothed Range and Q. The design is a function of these,
+    // the sample rate and the channel layout alone: frames that agree in them bit for bit share
+    // their coefficients.
+    struct DesignInputs
     {
-        float pot, range, q;
-        bool mono, valid;
-        Coefficients coefficients;
+        float potL, potR, range, q;
+
+        bool operator== (const DesignInputs& o) const noexcept
+        {
+            return BitIdentical::same (potL, o.potL) && BitIdentical::same (potR, o.potR) && BitIdentical::same (range, o.range)
+                && BitIdentical::same (q, o.q);
+        }
     };
 
-    const Coefficients& designFor (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
-                                   const typename Engine::RateTerms& rate) noexcept
+    // Frames worked through at a time, pass by pass: the input stage, the control path, the
+    // coefficients, the filter. Each pass is a loop of its own, so that the frames' independent
+    // work (powf, the designs) overlaps from frame to frame and the filter's recursion runs
+    // without calls, its history in registers.
+    struct Chunk
     {
-        if (controls.reuseUnchanged && last.valid && BitIdentical::same (pot, last.pot) && BitIdentical::same (f.range, last.range)
-            && BitIdentical::same (f.q, last.q) && mono == last.mono)
-            return last.coefficients;
-        return redesign (last, pot, f, mono, rate);
+        static constexpr int frames = ModelControls::maxTaperFrames;
+
+        Doubles x[frames];    // the stereo circuit's inputs, left and right
+        double xMono[frames]; // the mono circuit's
+        float potL[frames], potR[frames], range[frames], q[frames], level[frames];
+        CoefficientsOf<Doubles> stereo[frames]; // both channels' coefficients (alike when linked)
+        CoefficientsOf<double> mono[frames];
+        int jobs[frames];                         // the frames that need a design of their own
+
+        DesignInputs inputs (int i) const noexcept { return { potL[i], potR[i], range[i], q[i] }; }
+
+        template <typename Real>
+        CoefficientsOf<Real>* coefficients() noexcept
+        {
+            if constexpr (std::is_same_v<Real, double>)
+                return mono;
+            else
+                return stereo;
+        }
+    };
+
+    // The last frame's design of the mono circuit (Real = double) or the stereo one, carried from
+    // one chunk to the next; a new sample rate forgets it.
+    template <typename Real>
+    struct LastDesign
+    {
+        DesignInputs from;
+        bool valid;
+        CoefficientsOf<Real> coefficients;
+    };
+
+    template <typename Real>
+    LastDesign<Real>& lastDesign() noexcept
+    {
+        if constexpr (std::is_same_v<Real, double>)
+            return lastMonoDesign;
+        else
+            return lastStereoDesign;
     }
 
-    const Coefficients& redesign (LastDesign& last, float pot, const ModelControls::Frame& f, bool mono,
-                                  const typename Engine::RateTerms& rate) noexcept;
-
-    // The part of the design that the pot does not enter, kept while Range, Q and mono stand.
+    // The part of the design that the pot does not enter, for two designs at once; kept while
+    // Range, Q and the channel layout stand, and made again only then (out of the frame loops).
     struct LastKnobs
     {
         float range, q;
         bool mono, valid;
-        typename Engine::Knobs knobs;
+        Knobs knobs;
     };
 
-    const typename Engine::Knobs& knobsFor (const ModelControls::Frame& f, bool mono, const typename Engine::RateTerms& rate) noexcept;
+    const Knobs& knobsFor (float range, float q, bool mono, const RateTerms& rate) noexcept
+    {
+        if (! (controls.reuseUnchanged && lastKnobs.valid && BitIdentical::same (range, lastKnobs.range)
+               && BitIdentical::same (q, lastKnobs.q) && mono == lastKnobs.mono))
+            refreshKnobs (range, q, mono, rate);
+        return lastKnobs.knobs;
+    }
+
+    __attribute__ ((noinline, cold)) void refreshKnobs (float range, float q, bool mono, const RateTerms& rate) noexcept;
 
     void storeAndMap (int index, float value);
     void noteBlockSize (int numSamples);
 
     template <bool stereo>
-    void processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept;
+    void processCore (float* left, float* right, int numSamples) noexcept;
+    template <bool stereo>
+    void runInputStage (const float* left, const float* right, int numFrames) noexcept;
+    template <bool stereo>
+    void runControls (const float* left, const float* right, int from, int to, const ModelControls::BlockValues& v,
+                      bool smoothersStill) noexcept;
+    template <typename Real>
+    void runDesigns (int numFrames, bool linked, bool knobsStill, const RateTerms& rate) noexcept;
+    template <typename Real>
+    void runFilter (float* left, float* right, int numFrames, bool atRest) noexcept;
 
     std::array<float, ModelParameters::count> values {};
     ModelControls controls;
     OnOffCrossFade fade;
     typename Engine::InputStage input;
     FilterHistory stateL {}, stateR {};
-    LastDesign lastDesignL {}, lastDesignR {};
+    LastDesign<double> lastMonoDesign {};
+    LastDesign<Doubles> lastStereoDesign {};
     LastKnobs lastKnobs {};
+    Chunk chunk;
     long long designs = 0;
 };

@@ -24,7 +24,7 @@ void ModelCommon<Base, Engine>::setSampleRate (float fs)
     this->sampleRate = fs;
     controls.setSampleRate (fs);
     input.setSampleRate (fs);
-    lastDesignL.valid = lastDesignR.valid = lastKnobs.valid = false;
+    lastMonoDesign.valid = lastStereoDesign.valid = lastKnobs.valid = false;
 }
 
 template <typename Base, typename Engine>
@@ -154,80 +154,264 @@ void ModelCommon<Base, Engine>::noteBlockSize (int numSamples)
 }
 
 template <typename Base, typename Engine>
-const typename Engine::Coefficients& ModelCommon<Base, Engine>::redesign (LastDesign& last, float pot, const ModelControls::Frame& f,
-                                                                           bool mono, const typename Engine::RateTerms& rate) noexcept
+void ModelCommon<Base, Engine>::refreshKnobs (float range, float q, bool mono, const RateTerms& rate) noexcept
 {
-    last.coefficients = Engine::design (pot, knobsFor (f, mono, rate));
-    last.pot = pot;
-    last.range = f.range;
-    last.q = f.q;
-    last.mono = mono;
-    last.valid = true;
-    ++designs;
-    return last.coefficients;
+    lastKnobs = { range, q, mono, true, Engine::template knobs<Doubles> (range, q, mono, rate) };
 }
 
-template <typename Base, typename Engine>
-const typename Engine::Knobs& ModelCommon<Base, Engine>::knobsFor (const ModelControls::Frame& f, bool mono,
-                                                                   const typename Engine::RateTerms& rate) noexcept
-{
-    auto& last = lastKnobs;
-    if (! (controls.reuseUnchanged && last.valid && BitIdentical::same (f.range, last.range) && BitIdentical::same (f.q, last.q)
-           && mono == last.mono))
-        last = { f.range, f.q, mono, true, Engine::knobs (f, mono, rate) };
-    return last.knobs;
-}
-
-// One frame: smoothers, input stage, follower and taper, then the circuit per channel. The stereo
-// detector listens to the raw input; the mono detector to what the circuit gets.
+// A block in chunks, pass by pass (see Chunk).
+//
+// Within a block the control path's settings are fixed. A smoother whose step leaves its value as
+// it was, bit for bit, therefore holds it for the rest of the block; and with no envelope the
+// follower ignores its input, so if the block's first frame leaves the whole control state as it
+// found it, every later frame would too: the block is at rest, and one set of controls serves it.
 template <typename Base, typename Engine>
 template <bool stereo>
-void ModelCommon<Base, Engine>::processCore (float* __restrict left, float* __restrict right, int numSamples) noexcept
+void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numSamples) noexcept
 {
+    using Real = std::conditional_t<stereo, Doubles, double>;
     const auto rate = Engine::rateTerms (this->sampleRate);
-    const auto& taper = Engine::taper;
     const auto v = controls.readBlockValues();
+    const bool reuse = controls.reuseUnchanged;
+    bool atRest = false, smoothersStill = false;
 
+    for (int start = 0; start < numSamples; start += Chunk::frames)
+    {
+        const int n = std::min (Chunk::frames, numSamples - start);
+        float* const l = left + start;
+        float* const r = stereo ? right + start : nullptr;
+        runInputStage<stereo> (l, r, n);
+
+        if (start == 0)
+        {
+            const auto before = controls.state();
+            runControls<stereo> (l, r, 0, 1, v, false);
+            const auto after = controls.state();
+            smoothersStill = reuse && after.sameSmoothed (before);
+            atRest = reuse && v.follower.amount == 0.0f && after == before;
+        }
+        if (! atRest)
+            runControls<stereo> (l, r, start == 0 ? 1 : 0, n, v, smoothersStill);
+
+        runDesigns<Real> (atRest ? 1 : n, stereo && v.linkOn, smoothersStill, rate);
+        runFilter<Real> (l, r, n, atRest);
+    }
+}
+
+template <typename Base, typename Engine>
+template <bool stereo>
+void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* right, int numFrames) noexcept
+{
     if constexpr (stereo)
     {
-        if (v.linkOn)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto f = controls.stepSmoothers (v);
-                const float inL = left[i], inR = right[i];
-                double xL = (double) inL, xR = (double) inR;
-                input.process (xL, xR);
-                const float pot = controls.pot (0, (double) ModelControls::linkedSample (inL, inR), f.pedal, taper, v);
-                const auto& d = designFor (lastDesignL, pot, f, false, rate);
-                left[i] = d.filter (stateL, xL, f.level);
-                right[i] = d.filter (stateR, xR, f.level);
-            }
-        }
-        else
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto f = controls.stepSmoothers (v);
-                const float inL = left[i], inR = right[i];
-                double xL = (double) inL, xR = (double) inR;
-                input.process (xL, xR);
-                const float potL = controls.pot (0, (double) inL, f.pedal, taper, v);
-                const float potR = controls.pot (1, (double) inR, f.pedal, taper, v);
-                left[i] = designFor (lastDesignL, potL, f, false, rate).filter (stateL, xL, f.level);
-                right[i] = designFor (lastDesignR, potR, f, false, rate).filter (stateR, xR, f.level);
-            }
-        }
+        for (int i = 0; i < numFrames; ++i)
+            chunk.x[i] = ChannelPair::widen (ChannelPair::Floats { left[i], right[i] });
+        input.process (chunk.x, numFrames);
     }
     else
     {
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < numFrames; ++i)
+            chunk.xMono[i] = (double) left[i];
+        input.process (chunk.xMono, numFrames);
+    }
+}
+
+// Smoothers, follower and taper for frames from..to - 1 of the chunk. The stereo detector listens
+// to the raw input; the mono detector to what the circuit gets. The follower's outputs wait in the
+// pot arrays for the taper, which runs over all of them afterwards.
+template <typename Base, typename Engine>
+template <bool stereo>
+void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, int from, int to,
+                                             const ModelControls::BlockValues& v, bool smoothersStill) noexcept
+{
+    const bool linked = stereo && v.linkOn;
+    const auto held = controls.smoothed();
+    auto smoothers = controls.holdSmoothers();
+
+    auto eachFrame = [&] (auto&& follow)
+    {
+        for (int i = from; i < to; ++i)
         {
-            const auto f = controls.stepSmoothers (v);
-            double x = (double) left[i];
-            input.process (x);
-            const float pot = controls.pot (0, x, f.pedal, taper, v);
-            left[i] = designFor (lastDesignL, pot, f, true, rate).filter (stateL, x, f.level);
+            const auto f = smoothersStill ? held : smoothers.step (v);
+            chunk.range[i] = f.range;
+            chunk.q[i] = f.q;
+            chunk.level[i] = f.level;
+            follow (i, f.pedal);
+        }
+    };
+
+    // the follower's outputs wait in the pot arrays for the taper
+    using Follower = EnvelopeFollower;
+    if (stereo && ! linked)
+    {
+        Follower::Run<Doubles> run (controls.follower, 0, v.follower);
+        eachFrame ([&] (int i, float pedal)
+        {
+            const auto y = ChannelPair::narrow (run.step (ChannelPair::widen (ChannelPair::Floats { left[i], right[i] }), pedal));
+            chunk.potL[i] = y[0];
+            chunk.potR[i] = y[1];
+        });
+    }
+    else
+    {
+        Follower::Run<double> run (controls.follower, 0, v.follower);
+        eachFrame ([&] (int i, float pedal)
+        {
+            const double x = stereo ? (double) ModelControls::linkedSample (left[i], right[i]) : chunk.xMono[i];
+            chunk.potL[i] = (float) run.step (x, pedal);
+        });
+    }
+    controls.releaseSmoothers (smoothers);
+
+    const auto& taper = Engine::taper;
+    controls.tapers (0, chunk.potL + from, to - from, taper, v.sweepDown);
+    if (stereo && ! linked)
+        controls.tapers (1, chunk.potR + from, to - from, taper, v.sweepDown);
+    else
+        std::copy (chunk.potL + from, chunk.potL + to, chunk.potR + from);
+}
+
+// The coefficients of the chunk's first numFrames frames, for the mono circuit (Real = double) or
+// the stereo one. A frame designed as the frame before it takes that frame's coefficients; the
+// others are designed two at a time: the two channels of an unlinked stereo frame together, and
+// otherwise two frames together (linked stereo then spreads each over both channels).
+template <typename Base, typename Engine>
+template <typename Real>
+void ModelCommon<Base, Engine>::runDesigns (int numFrames, bool linked, bool knobsStill, const RateTerms& rate) noexcept
+{
+    constexpr bool mono = std::is_same_v<Real, double>;
+    const bool reuse = controls.reuseUnchanged;
+    auto& last = lastDesign<Real>();
+    auto* const out = chunk.template coefficients<Real>();
+    // while Range and Q stand for the whole block, every design of it takes the same knobs
+    const Knobs* const fixedKnobs = knobsStill ? &knobsFor (chunk.range[0], chunk.q[0], mono, rate) : nullptr;
+
+    auto finish = [&] (int numDesigns)
+    {
+        last.from = chunk.inputs (numFrames - 1);
+        last.coefficients = out[numFrames - 1];
+        last.valid = true;
+        designs += numDesigns;
+    };
+    auto repeats = [&] (int i) { return reuse && (i > 0 || last.valid) && chunk.inputs (i) == (i == 0 ? last.from : chunk.inputs (i - 1)); };
+    auto previous = [&] (int i) -> const CoefficientsOf<Real>& { return i == 0 ? last.coefficients : out[i - 1]; };
+
+    // Unlinked stereo: each frame that needs a design of its own gets one, for both its channels.
+    if constexpr (! mono)
+    {
+        if (! linked)
+        {
+            int numDesigns = 0;
+            for (int i = 0; i < numFrames; ++i)
+            {
+                if (repeats (i))
+                {
+                    out[i] = previous (i);
+                }
+                else
+                {
+                    const auto& knobs = fixedKnobs != nullptr ? *fixedKnobs : knobsFor (chunk.range[i], chunk.q[i], false, rate);
+                    out[i] = Engine::design (ChannelPair::Floats { chunk.potL[i], chunk.potR[i] }, knobs);
+                    ++numDesigns;
+                }
+            }
+            finish (numDesigns);
+            return;
+        }
+    }
+
+    // Mono and linked stereo: the frames that need a design of their own, two at a time.
+    int numJobs = 0;
+    for (int i = 0; i < numFrames; ++i)
+        if (! repeats (i))
+            chunk.jobs[numJobs++] = i;
+
+    for (int k = 0; k < numJobs;)
+    {
+        // a partner frame needs the same Range and Q (they share the knobs)
+        const int i = chunk.jobs[k];
+        const bool paired = k + 1 < numJobs && BitIdentical::same (chunk.range[i], chunk.range[chunk.jobs[k + 1]])
+                         && BitIdentical::same (chunk.q[i], chunk.q[chunk.jobs[k + 1]]);
+        const int j = paired ? chunk.jobs[k + 1] : i;
+        const auto& knobs = fixedKnobs != nullptr ? *fixedKnobs : knobsFor (chunk.range[i], chunk.q[i], mono, rate);
+        const auto both = Engine::design (ChannelPair::Floats { chunk.potL[i], chunk.potL[j] }, knobs);
+        if constexpr (mono)
+        {
+            out[i] = both.map ([] (Doubles x) { return x[0]; });
+            out[j] = both.map ([] (Doubles x) { return x[1]; });
+        }
+        else
+        {
+            out[i] = both.map ([] (Doubles x) { return Doubles { x[0], x[0] }; });
+            out[j] = both.map ([] (Doubles x) { return Doubles { x[1], x[1] }; });
+        }
+        k += paired ? 2 : 1;
+    }
+
+    for (int i = 0, k = 0; i < numFrames; ++i)
+    {
+        if (k < numJobs && chunk.jobs[k] == i)
+            ++k;
+        else
+            out[i] = previous (i);
+    }
+    finish (numJobs);
+}
+
+// The difference equation, frame by frame, of the mono channel (Real = double) or of both stereo
+// channels side by side. At rest every frame has the first frame's controls and coefficients.
+template <typename Base, typename Engine>
+template <typename Real>
+void ModelCommon<Base, Engine>::runFilter (float* left, float* right, int numFrames, bool atRest) noexcept
+{
+    constexpr bool mono = std::is_same_v<Real, double>;
+    const auto* const coefficients = chunk.template coefficients<Real>();
+    typename Engine::template HistoryOf<Real> history;
+    for (size_t k = 0; k < history.size(); ++k)
+    {
+        if constexpr (mono)
+            history[k] = stateL[k];
+        else
+            history[k] = Real { stateL[k], stateR[k] };
+    }
+
+    auto frame = [&] (int i, const CoefficientsOf<Real>& d, float level)
+    {
+        if constexpr (mono)
+        {
+            left[i] = (float) d.filter (history, chunk.xMono[i]) * level;
+        }
+        else
+        {
+            const auto out = ChannelPair::narrow (d.filter (history, chunk.x[i])) * level;
+            left[i] = out[0];
+            right[i] = out[1];
+        }
+    };
+
+    if (atRest)
+    {
+        const auto d = coefficients[0];
+        const float level = chunk.level[0];
+        for (int i = 0; i < numFrames; ++i)
+            frame (i, d, level);
+    }
+    else
+    {
+        for (int i = 0; i < numFrames; ++i)
+            frame (i, coefficients[i], chunk.level[i]);
+    }
+
+    for (size_t k = 0; k < history.size(); ++k)
+    {
+        if constexpr (mono)
+        {
+            stateL[k] = history[k];
+        }
+        else
+        {
+            stateL[k] = history[k][0];
+            stateR[k] = history[k][1];
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "dsp/ParamSmoother.h"
 #include "dsp/SweepTaper.h"
 #include <atomic>
+#include <cstring>
 
 // The control path every model shares: the mapped parameter values, the four parameter glides and
 // the envelope follower, up to the pot position the model's circuit takes.
@@ -132,27 +133,84 @@ public:
                  sweepDownOn.load (relaxed), linkOn.load (relaxed), follower.getSettings() };
     }
 
-    Frame stepSmoothers (const BlockValues& v) noexcept
+    // Copies of the four smoothers, which a caller holds apart while it steps them over many frames
+    // and stores back at the end (holdSmoothers, releaseSmoothers).
+    struct Smoothers
     {
-        Frame f;
-        f.pedal = pedalSmoother.stepTowards (v.pedalPos);
-        f.range = rangeSmoother.stepTowards (v.range);
-        f.q = qSmoother.stepTowards (v.q);
-        f.level = levelSmoother.stepTowards (v.level);
-        return f;
+        ParamSmoother pedal, range, q, level;
+
+        Frame step (const BlockValues& v) noexcept
+        {
+            return { pedal.stepTowards (v.pedalPos), range.stepTowards (v.range), q.stepTowards (v.q), level.stepTowards (v.level) };
+        }
+    };
+
+    Smoothers holdSmoothers() const noexcept { return { pedalSmoother, rangeSmoother, qSmoother, levelSmoother }; }
+
+    void releaseSmoothers (const Smoothers& s) noexcept
+    {
+        pedalSmoother = s.pedal;
+        rangeSmoother = s.range;
+        qSmoother = s.q;
+        levelSmoother = s.level;
     }
 
-    // Follower step and taper for channel k (mono and linked stereo use channel 0). The taper is a
-    // function of the follower output, as the float it is narrowed to, and the direction alone:
-    // while both are bit for bit what they were at the channel's last frame, the last pot stands
-    // and the pow is not evaluated again.
-    float pot (int k, double detectorInput, float pedal, const SweepTaper& taper, const BlockValues& v) noexcept
+    // Everything the control path carries from one frame to the next. Within a block its inputs
+    // are fixed, except the detector's input, which the follower ignores while the envelope amount
+    // is 0: a frame that leaves this state as it found it, bit for bit, is then what every further
+    // frame of the block would be.
+    struct State
     {
-        const float y = (float) follower.step (k, detectorInput, pedal, v.follower);
+        float smoothed[4], peak[2], smooth[2];
+        double lowPass[2];
+
+        bool operator== (const State& other) const noexcept { return std::memcmp (this, &other, sizeof (State)) == 0; }
+        bool sameSmoothed (const State& other) const noexcept { return std::memcmp (smoothed, other.smoothed, sizeof smoothed) == 0; }
+    };
+    static_assert (sizeof (State) == 8 * sizeof (float) + 2 * sizeof (double), "compared as bytes: no padding");
+
+    State state() const noexcept
+    {
+        const auto& lowPass = follower.getLowPass();
+        return { { pedalSmoother.value, rangeSmoother.value, qSmoother.value, levelSmoother.value },
+                 { follower.getPeak (0), follower.getPeak (1) },
+                 { follower.getSmooth (0), follower.getSmooth (1) },
+                 { lowPass.getState (0), lowPass.getState (1) } };
+    }
+
+    // The values the smoothers hold.
+    Frame smoothed() const noexcept { return { pedalSmoother.value, rangeSmoother.value, qSmoother.value, levelSmoother.value }; }
+
+    // The most frames a caller hands to tapers at a time.
+    static constexpr int maxTaperFrames = 64;
+
+    // The tapers of count consecutive frames of channel k (mono and linked stereo use channel 0),
+    // in place: follower outputs in, pots out. The taper is a function of the follower output and
+    // the direction alone: while both are bit for bit what they were at the frame before, the
+    // power stands and powf is not called again. Each step of the taper runs over all the frames
+    // (the compiler vectorises the arithmetic), so the powf calls follow one another closely.
+    void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown) noexcept
+    {
+        jassert (count > 0 && count <= maxTaperFrames);
+        float exponent[maxTaperFrames], power[maxTaperFrames];
+        for (int i = 0; i < count; ++i)
+            exponent[i] = SweepTaper::exponent (values[i], sweepDown);
+
         auto& last = lastPot[k];
-        if (! (reuseUnchanged && last.valid && BitIdentical::same (y, last.followerOutput) && v.sweepDown == last.sweepDown))
-            last = { y, v.sweepDown, true, taper.pot (y, v.sweepDown) };
-        return last.pot;
+        bool held = reuseUnchanged && last.valid && last.sweepDown == sweepDown;
+        float y = last.followerOutput, p = last.power;
+        for (int i = 0; i < count; ++i)
+        {
+            if (! (held && BitIdentical::same (values[i], y)))
+                p = std::pow (taper.base, exponent[i]);
+            y = values[i];
+            held = reuseUnchanged;
+            power[i] = p;
+        }
+        last = { y, sweepDown, true, p };
+
+        for (int i = 0; i < count; ++i)
+            values[i] = taper.fromPower (power[i]);
     }
 
     // Off only to measure or test the cost without reuse: the results are the same either way.
@@ -169,7 +227,7 @@ private:
     {
         float followerOutput;
         bool sweepDown, valid;
-        float pot;
+        float power;
     };
 
     LastPot lastPot[2] {};

@@ -20,7 +20,8 @@ public:
     virtual const OnOffCrossFade& getCrossFade() const = 0;
     virtual History getFilterHistory (int channel) const = 0;
 
-    // How many times the model has designed a frame's filter coefficients (the rest were reused).
+    // How many frames' filter coefficients the model has designed (the rest were reused); a stereo
+    // frame's two channels count once.
     virtual long long getCoefficientDesigns() const = 0;
     // With reuse off, every frame's taper and coefficients are worked out again. The output is the
     // same either way; only tests and benchmarks turn it off, to compare.

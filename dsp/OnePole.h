@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ChannelPair.h"
 #include "dsp/ModuleBase.h"
 
 // First-order low-pass on double samples with one state per stereo channel. Serves as the
@@ -37,12 +38,36 @@ public:
         *right = *right - step (1, *right);
     }
 
-    // One low-pass step on channel k; the new state is the output.
-    double step (int k, double x) noexcept
+    // Low-pass steps over many samples, of channel k (Real = double) or of both channels at once
+    // (Real = ChannelPair::Doubles, from k = 0; lane by lane the same arithmetic). The state is
+    // held in the Run while it goes, out of memory, and stored back when it ends.
+    template <typename Real>
+    class Run
     {
-        y[k] = b0 * x - a1 * y[k];
-        return y[k];
-    }
+    public:
+        Run (OnePole& p, int channel) noexcept : pole (p), k (channel), b0 (p.b0), a1 (p.a1), y (ChannelPair::load<Real> (p.y + channel)) {}
+        ~Run() { ChannelPair::store (pole.y + k, y); }
+
+        Real step (Real x) noexcept
+        {
+            y = b0 * x - a1 * y;
+            return y;
+        }
+
+        // Input minus the low-pass of it.
+        Real highPass (Real x) noexcept { return x - step (x); }
+
+    private:
+        OnePole& pole;
+        const int k;
+        const double b0, a1;
+        Real y;
+
+        JUCE_DECLARE_NON_COPYABLE (Run)
+    };
+
+    // One low-pass step on channel k; the new state is the output.
+    double step (int k, double x) noexcept { return Run<double> (*this, k).step (x); }
 
     double getB0() const { return b0; }
     double getA1() const { return a1; }

@@ -10,12 +10,21 @@ struct SweepTaper : ExponentialCurve
     // it when the sweep runs downwards).
     float curve (float f) const noexcept { return 1.0f - (*this) (f); }
 
-    float pot (double followerOutput, bool sweepDown) const noexcept
+    // The pot from the follower output as narrowed to float, in three steps: the exponent f, the
+    // power base^f, and the clamped curve. Callers with many pots at once run each step over all
+    // of them, so that the powf calls follow one another closely.
+    float pot (float followerOutput, bool sweepDown) const noexcept
     {
-        const float t = 1.0f - (float) followerOutput;
-        const float f = sweepDown ? 1.0f - t : t;
-        return std::min (1.0f, std::max (0.0f, curve (f)));
+        return fromPower (std::pow (base, exponent (followerOutput, sweepDown)));
     }
+
+    static float exponent (float followerOutput, bool sweepDown) noexcept
+    {
+        const float t = 1.0f - followerOutput;
+        return sweepDown ? 1.0f - t : t;
+    }
+
+    float fromPower (float power) const noexcept { return std::min (1.0f, std::max (0.0f, 1.0f - (power - 1.0f) / divisor)); }
 };
 
 namespace SweepTapers

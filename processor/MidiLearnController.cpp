@@ -105,6 +105,11 @@ void MidiLearnController::setLearnWindow (int samples) noexcept
 
 void MidiLearnController::takeRequest() noexcept
 {
+    // Almost every block finds no request: a plain load sees that without the locked exchange. A
+    // request stored after the load waits for the next block, as one stored after the exchange would.
+    if (pendingRequest.load (std::memory_order_relaxed) == noRequest)
+        return;
+
     const int request = pendingRequest.exchange (noRequest, std::memory_order_acq_rel);
 
     if (request == stopRequest)
@@ -127,7 +132,7 @@ void MidiLearnController::process (const juce::MidiBuffer& midi, int numSamples,
 
     if (learnCounter.load (std::memory_order_relaxed) < learnWindow.load (std::memory_order_relaxed))
         learn (midi, numSamples);
-    else
+    else if (! midi.isEmpty()) // control acts on messages alone
         control (midi, target);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/FadeLength.h"
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
+#include "processor/DenormalsOff.h"
 
 #include <cstring>
 
@@ -240,9 +241,12 @@ void SonovraQT2914AudioProcessor::onParameterChanged (int index, float value)
 
 void SonovraQT2914AudioProcessor::applyDirtyParameters()
 {
-    const auto dirty = dirtyParameters.exchange (0, std::memory_order_acq_rel);
-    if (dirty == 0)
+    // Most blocks find nothing to do: a plain load sees that without the locked exchange. A bit
+    // set after the load waits for the next block, as one set after the exchange would.
+    if (dirtyParameters.load (std::memory_order_relaxed) == 0)
         return;
+
+    const auto dirty = dirtyParameters.exchange (0, std::memory_order_acq_rel);
 
     for (int index = 0; index < count; ++index)
     {
@@ -326,7 +330,7 @@ void SonovraQT2914AudioProcessor::clearMidiLearn()
 //==================================================================================================
 void SonovraQT2914AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const DenormalsOff noDenormals;
 
     const int numIn = getTotalNumInputChannels();
     const int numOut = getTotalNumOutputChannels();
@@ -362,6 +366,8 @@ void SonovraQT2914AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     applyDirtyParameters();
 
     const bool effectIsOn = isFootswitchOn();
+    if (completeIfFullyBypassed (effectIsOn))
+        return;
 
     // A block longer than the prepared size is cut into chunks that fit the buffers: the ramp,
     // the cross-fade and the models run sample by sample, so the output is the same.
@@ -386,21 +392,28 @@ void SonovraQT2914AudioProcessor::runModel (int index, float* left, float* right
         models[(size_t) index]->processMono (left, numSamples);
 }
 
-void SonovraQT2914AudioProcessor::processChunk (float* left, float* right, int numSamples,
-                                                bool stereoIn, bool stereoOut, bool effectIsOn)
+bool SonovraQT2914AudioProcessor::completeIfFullyBypassed (bool effectIsOn) noexcept
 {
     effectOn = effectIsOn;
 
-    if (! effectOn && bypassFadeGain < gainZero)
+    if (! (! effectOn && bypassFadeGain < gainZero))
+        return false;
+
+    // The input passes untouched and no model runs; a pending model switch completes at once.
+    if (modelFadeActive)
     {
-        if (modelFadeActive)
-        {
-            modelFadeGain = 0.0f;
-            modelFadeActive = false;
-            currentModel = targetModel;
-        }
-        return;
+        modelFadeGain = 0.0f;
+        modelFadeActive = false;
+        currentModel = targetModel;
     }
+    return true;
+}
+
+void SonovraQT2914AudioProcessor::processChunk (float* left, float* right, int numSamples,
+                                                bool stereoIn, bool stereoOut, bool effectIsOn)
+{
+    if (completeIfFullyBypassed (effectIsOn))
+        return;
 
     const auto bytes = sizeof (float) * (size_t) numSamples;
     std::memcpy (dryBufferL.data(), left, bytes);

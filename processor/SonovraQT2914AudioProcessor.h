@@ -163,6 +163,9 @@ private:
 
     void applyMidiControl (int slot, int value, int maxValue) override;
     void applyDirtyParameters();
+    // Sets effectOn; when the footswitch is off and its ramp has ended, completes a pending model
+    // switch and returns true: the block passes untouched.
+    bool completeIfFullyBypassed (bool effectIsOn) noexcept;
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool stereoOut, bool effectIsOn);
     void runModel (int index, float* left, float* right, int numSamples, bool stereoIn);
     PresetSlot& currentSlot() noexcept;

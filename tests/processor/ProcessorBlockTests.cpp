@@ -3,6 +3,10 @@
 #include "dsp/CryBabyWah535Q.h"
 #include "dsp/MuLP.h"
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 using namespace ProcessorTest;
 
 namespace
@@ -309,3 +313,37 @@ TEST (ProcessorBlocks, HostValuesOutsideTheRangeActAsTheNearestValue)
         }
     }
 }
+
+#if JUCE_USE_SSE_INTRINSICS
+// Denormals are off inside a block whatever mode the host's thread runs in, and the host gets its
+// own mode back. During a fade the dry input is mixed by a multiplication, where a denormal input
+// would otherwise come out as a denormal.
+TEST (ProcessorBlocks, DenormalsOffInsideAndTheHostsModeBack)
+{
+    constexpr unsigned int flushToZeroAndDenormalsAreZero = 0x8040;
+    constexpr unsigned int exceptionFlags = 0x3f; // sticky status, not mode: the arithmetic raises them
+    const unsigned int saved = _mm_getcsr() & ~exceptionFlags;
+    for (unsigned int hostMode : { saved & ~flushToZeroAndDenormalsAreZero, saved | flushToZeroAndDenormalsAreZero })
+    {
+        SCOPED_TRACE (hostMode);
+        auto p = makePrepared (48000.0, 512);
+        set (*p, onBypass, 0.0f); // the fade to bypass starts with the next block
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (ch, i, 1.0e-39f);
+
+        _mm_setcsr (hostMode);
+        processBlock (*p, buffer);
+        const unsigned int modeAfter = _mm_getcsr();
+        _mm_setcsr (saved);
+
+        EXPECT_EQ (modeAfter & ~exceptionFlags, hostMode);
+        int nonZero = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                nonZero += buffer.getSample (ch, i) != 0.0f || std::signbit (buffer.getSample (ch, i));
+        EXPECT_EQ (nonZero, 0);
+    }
+}
+#endif
