@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The plug-in's own window, opened by our window host from the built binary, driven with real
-# pointer events and read back through the host and from the screen. Run under an X server
-# (tools/with-xvfb.sh):
-#   window_test.sh WINDOW_HOST vst3|vst2 PLUGIN OUTPUT_DIR
+# The plug-in's own window, opened by our window host from the plug-in as a user installs it
+# (tools/install-plugins.sh into ~/.vst3 and ~/.vst), driven with real pointer events and read back
+# through the host and from the screen. Run under an X server (tools/with-xvfb.sh):
+#   window_test.sh WINDOW_HOST vst3|vst2 BUILD_DIR OUTPUT_DIR
 #
 # Every run gets a temporary HOME, an injected common data folder with a small factory set and a
 # manual, and a stub xdg-open first on PATH that logs its argument list.
@@ -12,7 +12,7 @@ set -uo pipefail
 
 host=$1
 format=$2
-plugin=$3
+build=$3
 out=$4
 mkdir -p "$out"
 work=$(mktemp -d /tmp/qt2914-window.XXXXXX)
@@ -46,6 +46,11 @@ export HOME=$work/home
 common=$work/common
 mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$common/Velmor/User Manuals"
 export QT2914_COMMON_DATA_DIR=$common
+"$(dirname "$0")/../../../tools/install-plugins.sh" "$build" > /dev/null || { echo "installing the plug-ins failed"; exit 1; }
+case $format in
+    vst3) plugin="$HOME/.vst3/Sonovra QT2914.vst3" ;;
+    vst2) plugin="$HOME/.vst/libSonovra QT2914.so" ;;
+esac
 manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
 printf '%%PDF-1.4 placeholder\n' > "$manual"
 # a small factory set: two of the committed presets
