@@ -94,7 +94,7 @@ struct Bounds
     juce::Rectangle<int> toRectangle() const { return { x, y, width, height }; }
 };
 
-struct ChildSpec
+struct ChildRow
 {
     Child id;
     const char* name;        // component name; the MIDI-learn messages carry it
@@ -113,7 +113,7 @@ constexpr bool isHiddenKind (Kind k)
 
 constexpr Bounds fullWindow { 0, 0, width, height };
 
-inline constexpr std::array<ChildSpec, numChildren> children { {
+inline constexpr std::array<ChildRow, numChildren> children { {
     // id                                name                         class                  picture                bounds                 parameter                 type
     { Child::fileButton_,               "fileButton_",               Kind::kickButton,      Picture::buttonFile,   { 5, 3, 61, 29 },      noParameter,              -1 },
     { Child::presetDecButton_,          "presetDecButton_",          Kind::kickButton,      Picture::buttonPrev,   { 261, 3, 30, 28 },    noParameter,              -1 },
@@ -145,7 +145,7 @@ inline constexpr std::array<ChildSpec, numChildren> children { {
     { Child::alert_,                    "alert_",                    Kind::alertDialog,     Picture::none,         fullWindow,            noParameter,              -1 },
 } };
 
-constexpr const ChildSpec& spec (Child c) { return children[(size_t) c]; }
+constexpr const ChildRow& row (Child c) { return children[(size_t) c]; }
 
 // The picture a child starts with, decoded from its compiled-in PNG (a null image for none).
 juce::Image loadPicture (Picture);

@@ -30,7 +30,7 @@ constexpr int errorIcon = 4;
 juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
 } // namespace
 
-std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPresetBarChild (const EditorLayout::ChildSpec& row)
+std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPresetBarChild (const EditorLayout::ChildRow& row)
 {
     const auto presetFolder = ProductFolders::userPresetFolder();
     auto* presetMenu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);

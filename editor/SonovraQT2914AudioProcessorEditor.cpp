@@ -132,7 +132,7 @@ void SonovraQT2914AudioProcessorEditor::installDefaultPresets()
                                                         ProductFolders::userPresetFolder() });
 }
 
-void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildSpec& row)
+void SonovraQT2914AudioProcessorEditor::createChild (const EditorLayout::ChildRow& row)
 {
     auto picture = EditorLayout::loadPicture (row.picture);
     std::unique_ptr<juce::Component> child;
@@ -213,7 +213,7 @@ HostEdit& SonovraQT2914AudioProcessorEditor::editFor (juce::AudioProcessorParame
     return *hostEdits.back();
 }
 
-void SonovraQT2914AudioProcessorEditor::bindParameterControl (const EditorLayout::ChildSpec& row, juce::Component& c)
+void SonovraQT2914AudioProcessorEditor::bindParameterControl (const EditorLayout::ChildRow& row, juce::Component& c)
 {
     auto& parameter = parameterAt (row.parameter);
     auto& edit = editFor (parameter);
@@ -289,8 +289,8 @@ void SonovraQT2914AudioProcessorEditor::showAbout()
 void SonovraQT2914AudioProcessorEditor::actionListenerCallback (const juce::String& message)
 {
     const auto request = MidiLearnRequest::parse (message,
-                                                  EditorLayout::spec (Child::bypassButton_).name,
-                                                  EditorLayout::spec (Child::pedalPosKnob_).name);
+                                                  EditorLayout::row (Child::bypassButton_).name,
+                                                  EditorLayout::row (Child::pedalPosKnob_).name);
     switch (request.action)
     {
         case MidiLearnRequest::Action::learn: processorRef.requestMidiLearn (request.slot); break;

@@ -62,9 +62,9 @@ public:
 
 private:
     void installDefaultPresets();
-    void createChild (const EditorLayout::ChildSpec&);
-    std::unique_ptr<juce::Component> createPresetBarChild (const EditorLayout::ChildSpec&);
-    void bindParameterControl (const EditorLayout::ChildSpec&, juce::Component&);
+    void createChild (const EditorLayout::ChildRow&);
+    std::unique_ptr<juce::Component> createPresetBarChild (const EditorLayout::ChildRow&);
+    void bindParameterControl (const EditorLayout::ChildRow&, juce::Component&);
     void setParameterWidgets();
     void showActiveChannel();
     void showPresetName();
