@@ -128,11 +128,15 @@ catch_up() {
 }
 
 # wait_highlighted N: waits until the open menu shows item N highlighted under the pointer: the
-# menu has then seen the pointer there (it polls the pointer rather than taking its events)
+# menu has then seen the pointer there (it polls the pointer rather than taking its events). It
+# returns a little later than the menu's first quarter second: a JUCE popup menu takes a button
+# release in that time for the end of the click that opened it and chooses nothing, so on a fast
+# machine a click at once would be lost.
 wait_highlighted() {
     local deadline=$((SECONDS + 20))
     while [ $SECONDS -le $deadline ]; do
-        grep '^menu' "$log" | tail -n 1 | awk -F' [|] item ' -v n="$1" '{ exit !($(n + 1) ~ /highlighted/) }' && return 0
+        grep '^menu' "$log" | tail -n 1 | awk -F' [|] item ' -v n="$1" '{ exit !($(n + 1) ~ /highlighted/) }' \
+            && { sleep 0.3; return 0; }
         sleep 0.05
     done
     fail "menu item $1 never showed highlighted under the pointer"

@@ -270,7 +270,7 @@ if [ "$(cmd menu)" != none ]; then
     read -r ix iy _ <<< "$(cmd menuitem learn 1)"
     xdotool mousemove "$ix" "$iy"
     for _ in $(seq 200); do [[ "$(cmd menuitem learn 1)" == *highlighted ]] && break; sleep 0.05; done
-    sleep 0.1
+    sleep 0.3
     xdotool mouseup 3
     # each controller while learning is learned; once learned, the next one moves the pedal
     learned=1
@@ -302,6 +302,8 @@ open_options_item() { # item
     read -r ix iy _ <<< "$(cmd menuitem options "$1")"
     xdotool mousemove "$ix" "$iy"
     for _ in $(seq 200); do [[ "$(cmd menuitem options "$1")" == *highlighted ]] && break; sleep 0.05; done
+    # a popup menu ignores a release in its first quarter second (see wait_highlighted)
+    sleep 0.3
     xdotool click 1
     for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
 }
