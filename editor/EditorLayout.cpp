@@ -1,6 +1,6 @@
 #include "editor/EditorLayout.h"
 
-#include "QT2914Pictures.h"
+#include "kit/EmbeddedPicture.h"
 
 namespace EditorLayout
 {
@@ -14,38 +14,30 @@ constexpr bool rowsFollowIds()
     return true;
 }
 static_assert (rowsFollowIds(), "each row sits at its child's id");
-
-juce::Image decode (const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-}
 } // namespace
-
-#define QT2914_PICTURE(name) decode (QT2914Pictures::name##_png, QT2914Pictures::name##_pngSize)
 
 juce::Image loadPicture (Picture picture)
 {
     switch (picture)
     {
         case Picture::none:         return {};
-        case Picture::buttonFile:   return QT2914_PICTURE (button_file);
-        case Picture::buttonPrev:   return QT2914_PICTURE (button_prev);
-        case Picture::buttonNext:   return QT2914_PICTURE (button_next);
-        case Picture::switchAB:     return QT2914_PICTURE (switch_ab);
-        case Picture::buttonCopyAB: return QT2914_PICTURE (button_copy_ab);
-        case Picture::buttonCopyBA: return QT2914_PICTURE (button_copy_ba);
-        case Picture::footswitch:   return QT2914_PICTURE (footswitch);
-        case Picture::keySweep:     return QT2914_PICTURE (key_sweep);
-        case Picture::keyLink:      return QT2914_PICTURE (key_link);
-        case Picture::knobLarge:    return QT2914_PICTURE (knob_large);
-        case Picture::knobMedium:   return QT2914_PICTURE (knob_medium);
-        case Picture::knobSmall:    return QT2914_PICTURE (knob_small);
-        case Picture::knobType:     return QT2914_PICTURE (knob_type);
+        case Picture::buttonFile:   return QT2914_EMBEDDED_PICTURE (button_file);
+        case Picture::buttonPrev:   return QT2914_EMBEDDED_PICTURE (button_prev);
+        case Picture::buttonNext:   return QT2914_EMBEDDED_PICTURE (button_next);
+        case Picture::switchAB:     return QT2914_EMBEDDED_PICTURE (switch_ab);
+        case Picture::buttonCopyAB: return QT2914_EMBEDDED_PICTURE (button_copy_ab);
+        case Picture::buttonCopyBA: return QT2914_EMBEDDED_PICTURE (button_copy_ba);
+        case Picture::footswitch:   return QT2914_EMBEDDED_PICTURE (footswitch);
+        case Picture::keySweep:     return QT2914_EMBEDDED_PICTURE (key_sweep);
+        case Picture::keyLink:      return QT2914_EMBEDDED_PICTURE (key_link);
+        case Picture::knobLarge:    return QT2914_EMBEDDED_PICTURE (knob_large);
+        case Picture::knobMedium:   return QT2914_EMBEDDED_PICTURE (knob_medium);
+        case Picture::knobSmall:    return QT2914_EMBEDDED_PICTURE (knob_small);
+        case Picture::knobType:     return QT2914_EMBEDDED_PICTURE (knob_type);
     }
     return {};
 }
 
-#undef QT2914_PICTURE
 
 int framesOf (Picture picture)
 {

@@ -1,10 +1,10 @@
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
 
 #include "ProductIdentity.h"
-#include "QT2914Pictures.h"
 #include "editor/EditorSettings.h"
 #include "editor/FactoryPresets.h"
 #include "editor/MidiLearnRequest.h"
+#include "kit/EmbeddedPicture.h"
 #include "kit/Velmor2StateButton.h"
 #include "processor/ProductFolders.h"
 #include "kit/Velmor2StateKickButton.h"
@@ -76,8 +76,7 @@ SonovraQT2914AudioProcessorEditor::SonovraQT2914AudioProcessorEditor (SonovraQT2
     v100Copied = EditorSettings::readPresetsCopied (ProductFolders::settingsFile());
     installDefaultPresets();
 
-    backgroundImage = juce::ImageFileFormat::loadFrom (QT2914Pictures::background_png,
-                                                       (size_t) QT2914Pictures::background_pngSize);
+    backgroundImage = QT2914_EMBEDDED_PICTURE (background);
 
     for (const auto& row : EditorLayout::children)
         createChild (row);

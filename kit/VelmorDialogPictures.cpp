@@ -1,24 +1,14 @@
 #include "kit/VelmorDialogPictures.h"
 
-#include "QT2914Pictures.h"
-
-namespace
-{
-juce::Image decode (const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-}
-} // namespace
-
-#define QT2914_DECODE(name) decode (QT2914Pictures::name##_png, QT2914Pictures::name##_pngSize)
+#include "kit/EmbeddedPicture.h"
 
 juce::Image getAlertIconImage (int iconType)
 {
     switch (iconType)
     {
-        case 1: return QT2914_DECODE (alert_warning);
-        case 3: return QT2914_DECODE (alert_success);
-        case 4: return QT2914_DECODE (alert_error);
+        case 1: return QT2914_EMBEDDED_PICTURE (alert_warning);
+        case 3: return QT2914_EMBEDDED_PICTURE (alert_success);
+        case 4: return QT2914_EMBEDDED_PICTURE (alert_error);
         default: return {};
     }
 }
@@ -27,12 +17,12 @@ juce::Image getDialogButtonImage (int buttonKind)
 {
     switch (buttonKind)
     {
-        case 1: case 2: case 6: return QT2914_DECODE (dialog_ok);
-        case 3: case 4: return QT2914_DECODE (dialog_cancel);
-        case 5: return QT2914_DECODE (dialog_save);
-        case 8: return QT2914_DECODE (dialog_new_folder);
-        case 9: return QT2914_DECODE (dialog_download);
-        case 10: return QT2914_DECODE (dialog_overwrite);
+        case 1: case 2: case 6: return QT2914_EMBEDDED_PICTURE (dialog_ok);
+        case 3: case 4: return QT2914_EMBEDDED_PICTURE (dialog_cancel);
+        case 5: return QT2914_EMBEDDED_PICTURE (dialog_save);
+        case 8: return QT2914_EMBEDDED_PICTURE (dialog_new_folder);
+        case 9: return QT2914_EMBEDDED_PICTURE (dialog_download);
+        case 10: return QT2914_EMBEDDED_PICTURE (dialog_overwrite);
         default: return {};
     }
 }
@@ -41,20 +31,20 @@ namespace VelmorDialogPictures
 {
 juce::Image dialogPanel()
 {
-    return QT2914_DECODE (dialog_panel);
+    return QT2914_EMBEDDED_PICTURE (dialog_panel);
 }
 
 juce::Image browserPanel()
 {
-    return QT2914_DECODE (browser_panel);
+    return QT2914_EMBEDDED_PICTURE (browser_panel);
 }
 
 juce::Image browserTitle (int titleKind)
 {
     switch (titleKind)
     {
-        case 1: return QT2914_DECODE (title_save_as);
-        case 2: return QT2914_DECODE (title_load);
+        case 1: return QT2914_EMBEDDED_PICTURE (title_save_as);
+        case 2: return QT2914_EMBEDDED_PICTURE (title_load);
         default: return {};
     }
 }
@@ -66,4 +56,3 @@ void drawPanelOverVeil (juce::Graphics& g, const juce::Image& panel)
 }
 } // namespace VelmorDialogPictures
 
-#undef QT2914_DECODE

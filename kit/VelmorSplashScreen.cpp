@@ -1,6 +1,6 @@
 #include "kit/VelmorSplashScreen.h"
 
-#include "QT2914Pictures.h"
+#include "kit/EmbeddedPicture.h"
 
 namespace
 {
@@ -11,8 +11,7 @@ const juce::Rectangle<int> versionLabelBounds { 150, 112, 100, 16 };
 VelmorSplashScreen::VelmorSplashScreen (const juce::String& name)
     : juce::Component (name)
 {
-    backgroundImage = juce::ImageFileFormat::loadFrom (QT2914Pictures::about_png,
-                                                       (size_t) QT2914Pictures::about_pngSize);
+    backgroundImage = QT2914_EMBEDDED_PICTURE (about);
     setSize (backgroundImage.getWidth(), backgroundImage.getHeight());
 
     versionLabel_ = std::make_unique<juce::Label> ("versionLabel_");

@@ -3,7 +3,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "QT2914Pictures.h"
+#include "kit/EmbeddedPicture.h"
 #include "kit/Velmor2StateButton.h"
 #include "kit/Velmor2StateKickButton.h"
 #include "kit/VelmorKnob.h"
@@ -52,11 +52,6 @@ const ExpectedChild expectedChildren[] = {
     { "overwritePresetComponent_", { 0, 0, 325, 454 }, false },
     { "alert_", { 0, 0, 325, 454 }, false },
 };
-
-juce::Image decoded (const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-}
 
 // true when the widget, drawn on its own, shows exactly frame `frame` of the strip
 bool showsFrame (juce::Component& widget, const juce::Image& strip, int numFrames, int frame)
@@ -111,7 +106,7 @@ TEST_F (EditorWindow, PaintsTheBackgroundAtItsOwnSize)
         juce::Graphics g (drawn);
         editor->paint (g);
     }
-    const auto background = decoded (QT2914Pictures::background_png, QT2914Pictures::background_pngSize);
+    const auto background = QT2914_EMBEDDED_PICTURE (background);
     for (auto [x, y] : { std::pair { 0, 0 }, { 162, 227 }, { 324, 453 }, { 100, 40 }, { 60, 400 } })
         EXPECT_EQ (drawn.getPixelAt (x, y), background.getPixelAt (x, y)) << x << ", " << y;
 }
@@ -125,15 +120,15 @@ TEST_F (EditorWindow, ShowsEachControlWithTheFrameOfItsParameter)
         parameter (name).setValueNotifyingHost (value);
     openEditor();
 
-    const auto footswitch = decoded (QT2914Pictures::footswitch_png, QT2914Pictures::footswitch_pngSize);
-    const auto medium = decoded (QT2914Pictures::knob_medium_png, QT2914Pictures::knob_medium_pngSize);
-    const auto small = decoded (QT2914Pictures::knob_small_png, QT2914Pictures::knob_small_pngSize);
-    const auto large = decoded (QT2914Pictures::knob_large_png, QT2914Pictures::knob_large_pngSize);
-    const auto type = decoded (QT2914Pictures::knob_type_png, QT2914Pictures::knob_type_pngSize);
-    const auto ab = decoded (QT2914Pictures::switch_ab_png, QT2914Pictures::switch_ab_pngSize);
-    const auto copyBA = decoded (QT2914Pictures::button_copy_ba_png, QT2914Pictures::button_copy_ba_pngSize);
-    const auto sweep = decoded (QT2914Pictures::key_sweep_png, QT2914Pictures::key_sweep_pngSize);
-    const auto link = decoded (QT2914Pictures::key_link_png, QT2914Pictures::key_link_pngSize);
+    const auto footswitch = QT2914_EMBEDDED_PICTURE (footswitch);
+    const auto medium = QT2914_EMBEDDED_PICTURE (knob_medium);
+    const auto small = QT2914_EMBEDDED_PICTURE (knob_small);
+    const auto large = QT2914_EMBEDDED_PICTURE (knob_large);
+    const auto type = QT2914_EMBEDDED_PICTURE (knob_type);
+    const auto ab = QT2914_EMBEDDED_PICTURE (switch_ab);
+    const auto copyBA = QT2914_EMBEDDED_PICTURE (button_copy_ba);
+    const auto sweep = QT2914_EMBEDDED_PICTURE (key_sweep);
+    const auto link = QT2914_EMBEDDED_PICTURE (key_link);
 
     struct Row { Child child; const juce::Image& strip; int frames; int frame; };
     const Row rows[] = {
