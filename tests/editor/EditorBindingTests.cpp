@@ -2,6 +2,7 @@
 // change gesture per edit (a drag is one edit), and nothing at all when the value would not change.
 
 #include "EditorTestSupport.h"
+#include "tests/MessageLoop.h"
 
 #include "kit/Velmor2StateButton.h"
 #include "kit/VelmorKnob.h"
@@ -21,8 +22,7 @@ void click (juce::Button& button)
 
     button.addListener (&seen);
     button.triggerClick();
-    for (int i = 0; i < 1000 && ! seen.clicked; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    runUntil ([&] { return seen.clicked; });
     button.removeListener (&seen);
     ASSERT_TRUE (seen.clicked) << button.getName();
 }

@@ -6,6 +6,7 @@
 
 #include "processor/ProductFolders.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
+#include "tests/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,20 +35,6 @@ inline bool makeFifo (const juce::File& f)
 inline bool makeLink (const juce::File& link, const juce::String& target)
 {
     return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
-}
-
-// Runs the message loop until the condition holds (or a generous cap passes); true when it held.
-template <typename Condition>
-bool runUntil (Condition condition, int capMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) capMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
 }
 
 // Runs every message posted so far. A click posted before this call has been handled (or
