@@ -396,7 +396,7 @@ bool SonovraQT2914AudioProcessor::completeIfFullyBypassed (bool effectIsOn) noex
 {
     effectOn = effectIsOn;
 
-    if (! (! effectOn && bypassFadeGain < gainZero))
+    if (effectOn || bypassFadeGain >= gainZero)
         return false;
 
     // The input passes untouched and no model runs; a pending model switch completes at once.
