@@ -4,8 +4,8 @@
 #include "kit/Velmor2StateKickButton.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
-// A/B: the two settings of the current program. The switch loads the other channel into the
-// parameters as one bulk change; the copy button copies the shown channel over the other one.
+// A/B: the two settings of the current program. The switch has the processor load the other
+// channel as one bulk change; the copy button copies the shown channel over the other one.
 
 using EditorLayout::Child;
 
@@ -15,32 +15,12 @@ void SonovraQT2914AudioProcessorEditor::switchAB()
     if (ab == nullptr)
         return;
 
-    const int channel = ab->getToggleState() ? 1 : 0;
-    auto& program = processorRef.presets[juce::jlimit (0, SonovraQT2914AudioProcessor::numPrograms - 1,
-                                                       processorRef.currentPreset.load())];
-    program.activeChannel.store (channel);
-    const auto picture = copyButtonPicture();
+    // the processor stops the audio before it changes the channel, then loads it
+    processorRef.switchChannel (ab->getToggleState() ? 1 : 0);
 
     showPresetFile (processorRef.getPresetPath());
-
     if (auto* copy = getChildAs<Velmor2StateKickButton> (Child::abCopyButton_))
-        copy->setImage (picture);
-
-    // no block may run on a half-switched channel
-    processorRef.suspendProcessing (true);
-    processorRef.modelsSynced.store (false);
-
-    const auto numValues = juce::jmin (processorRef.getParameters().size(), processorRef.paramRecords.size(),
-                                       PresetSlot::numValues);
-    for (int k = 0; k < numValues; ++k)
-        processorRef.setParameterNotifyingHost (k, program.channelValues[channel][k].load());
-
-    processorRef.syncCurrentModel();
-    processorRef.suspendProcessing (false);
-
-    processorRef.parametersChanged.store (true);
-    processorRef.presetChanged.store (true);
-    processorRef.updateHostDisplay();
+        copy->setImage (copyButtonPicture());
 }
 
 void SonovraQT2914AudioProcessorEditor::copyAB()

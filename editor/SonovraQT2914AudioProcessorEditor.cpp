@@ -301,9 +301,7 @@ void SonovraQT2914AudioProcessorEditor::actionListenerCallback (const juce::Stri
 //==================================================================================================
 int SonovraQT2914AudioProcessorEditor::activeChannel() const
 {
-    const auto& program = processorRef.presets[juce::jlimit (0, SonovraQT2914AudioProcessor::numPrograms - 1,
-                                                             processorRef.currentPreset.load())];
-    return program.activeChannel.load() != 0 ? 1 : 0;
+    return processorRef.currentProgram().activeChannel.load() != 0 ? 1 : 0;
 }
 
 float SonovraQT2914AudioProcessorEditor::typeKnobValue() const

@@ -4,9 +4,11 @@
 #include "processor/PatchXml.h"
 #include "processor/ProductFolders.h"
 
+#include <optional>
+
 // Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
 // program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
-// one changes nothing.
+// one changes nothing. Every load goes through loadInBulk, one at a time (bulkLoadLock).
 
 namespace
 {
@@ -17,17 +19,12 @@ int activeChannelOf (const PresetSlot& slot)
     return juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
 }
 
-PresetSlot& currentProgram (Processor& p)
-{
-    return p.presets[juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load())];
-}
-
 PatchXml::PatchState stateOf (const Processor& p)
 {
     PatchXml::PatchState state;
     for (int i = 0; i < PatchXml::numPrograms; ++i)
         state.presets[i] = p.presets[i];
-    state.currentPreset = juce::jlimit (0, Processor::numPrograms - 1, p.currentPreset.load());
+    state.currentPreset = p.currentProgramIndex();
     for (int s = 0; s < PatchXml::numLearnSlots; ++s)
         state.midiMappings[s] = p.getMidiMapping (s);
     return state;
@@ -37,6 +34,17 @@ void applyMidiMappings (Processor& p, const PatchXml::PatchState& state)
 {
     for (int s = 0; s < PatchXml::numLearnSlots; ++s)
         p.setMidiMapping (s, state.midiMappings[s]);
+}
+
+// The values of a bulk load of the current program's active channel, read once the load has
+// made its change to the table.
+auto activeChannelValues (const Processor& p)
+{
+    return [&p] (int k) -> std::optional<float>
+    {
+        const auto& program = p.currentProgram();
+        return program.channelValues[activeChannelOf (program)][k].load();
+    };
 }
 }
 
@@ -57,26 +65,27 @@ void SonovraQT2914AudioProcessor::initPresets()
     clearMidiLearn();
 }
 
-void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
+template <typename Store, typename ValueOf>
+void SonovraQT2914AudioProcessor::loadInBulk (Store&& store, ValueOf&& valueOf)
 {
-    if (index < 0 || index >= numPrograms)
-        return;
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
 
-    // Suspending waits for a block that is running; only then does the program change, so that
-    // such a block stores its MIDI and automation values in the program it started with.
+    // Suspending waits for a block that is running; only then does anything change.
     suspendProcessing (true);
-    currentPreset.store (index);
+    store();
     modelsSynced.store (false);
 
-    const auto& preset = presets[index];
-    const int channel = activeChannelOf (preset);
-    const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
+    const auto numValues = juce::jmin (getParameters().size(), paramRecords.size(), PresetSlot::numValues);
     for (int k = 0; k < numValues; ++k)
-        setParameterNotifyingHost (k, preset.channelValues[channel][k].load());
+        if (const std::optional<float> value = valueOf (k))
+            setParameterNotifyingHost (k, *value);
 
     syncCurrentModel();
     suspendProcessing (false);
+}
 
+void SonovraQT2914AudioProcessor::announceProgramChange()
+{
     parametersChanged.store (true);
     channelChanged.store (true);
     presetChanged.store (true);
@@ -84,6 +93,15 @@ void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
     // A host that re-reads parameters only when asked (the VST3 route for program changes) would
     // otherwise keep showing the old program's values.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+void SonovraQT2914AudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return;
+
+    loadInBulk ([this, index] { currentPreset.store (index); }, activeChannelValues (*this));
+    announceProgramChange();
 }
 
 const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
@@ -100,14 +118,28 @@ void SonovraQT2914AudioProcessor::changeProgramName (int, const juce::String&) {
 
 juce::String SonovraQT2914AudioProcessor::getPresetPath() const
 {
-    const auto& preset = presets[juce::jlimit (0, numPrograms - 1, currentPreset.load())];
-    return preset.presetPath[activeChannelOf (preset)].get();
+    const auto& program = currentProgram();
+    return program.presetPath[activeChannelOf (program)].get();
 }
 
 void SonovraQT2914AudioProcessor::setPresetPath (const juce::String& path)
 {
-    auto& preset = currentProgram (*this);
-    preset.presetPath[activeChannelOf (preset)].set (path);
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto& program = currentProgram();
+    program.presetPath[activeChannelOf (program)].set (path);
+}
+
+void SonovraQT2914AudioProcessor::switchChannel (int channel)
+{
+    if (channel < 0 || channel >= PresetSlot::numChannels)
+        return;
+
+    loadInBulk ([this, channel] { currentProgram().activeChannel.store (channel); }, activeChannelValues (*this));
+
+    // the program stays: the editor shows the channel's preset, the host re-reads the parameters
+    parametersChanged.store (true);
+    presetChanged.store (true);
+    updateHostDisplay();
 }
 
 void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
@@ -115,10 +147,11 @@ void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
     if (fromChannel < 0 || fromChannel >= PresetSlot::numChannels || toChannel < 0 || toChannel >= PresetSlot::numChannels)
         return;
 
-    auto& preset = currentProgram (*this);
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto& program = currentProgram();
     const auto numValues = juce::jmin (paramRecords.size(), PresetSlot::numValues);
     for (int k = 0; k < numValues; ++k)
-        preset.channelValues[toChannel][k].store (preset.channelValues[fromChannel][k].load());
+        program.channelValues[toChannel][k].store (program.channelValues[fromChannel][k].load());
 }
 
 //==================================================================================================
@@ -144,36 +177,46 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
         if (read.status != PatchXml::presetLoaded && read.status != PatchXml::newerPreset)
             return read.status;
 
-        suspendProcessing (true);
-        modelsSynced.store (false);
-        for (int k = 0; k < PatchXml::numValues; ++k)
-            if (read.values[(size_t) k].has_value())
-                setParameterNotifyingHost (k, *read.values[(size_t) k]);
-        syncCurrentModel();
-        suspendProcessing (false);
+        loadInBulk ([] {}, [&read] (int k) { return k < PatchXml::numValues ? read.values[(size_t) k] : std::nullopt; });
         return read.status;
     }
 
-    auto state = stateOf (*this);
-    if (! PatchXml::readFullState (*xml, state, ProductFolders::userPresetFolder()))
-        return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
+    {
+        // the table is read and written back as one step, with no other load in between
+        const juce::ScopedLock oneAtATime (bulkLoadLock);
+        auto state = stateOf (*this);
+        if (! PatchXml::readFullState (*xml, state, ProductFolders::userPresetFolder()))
+            return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
 
-    for (int i = 0; i < numPrograms; ++i)
-        presets[i] = state.presets[i];
-    applyMidiMappings (*this, state);
-    setCurrentProgram (state.currentPreset);
+        loadInBulk ([this, &state]
+                    {
+                        for (int i = 0; i < numPrograms; ++i)
+                            presets[i] = state.presets[i];
+                        applyMidiMappings (*this, state);
+                        currentPreset.store (state.currentPreset);
+                    },
+                    activeChannelValues (*this));
+    }
+    announceProgramChange();
     return PatchXml::stateLoaded;
 }
 
 bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
 {
-    auto state = stateOf (*this);
-    if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
-        return false;
+    {
+        const juce::ScopedLock oneAtATime (bulkLoadLock);
+        auto state = stateOf (*this);
+        if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
+            return false;
 
-    presets[state.currentPreset] = state.presets[state.currentPreset];
-    applyMidiMappings (*this, state);
-    setCurrentProgram (state.currentPreset);
+        loadInBulk ([this, &state]
+                    {
+                        presets[state.currentPreset] = state.presets[state.currentPreset];
+                        applyMidiMappings (*this, state);
+                    },
+                    activeChannelValues (*this));
+    }
+    announceProgramChange();
     return true;
 }
 

@@ -227,7 +227,7 @@ void SonovraQT2914AudioProcessor::onParameterChanged (int index, float value)
     if (index < 0 || index >= paramRecords.size())
         return;
 
-    auto& slot = currentSlot();
+    auto& slot = currentProgram();
     const int channel = juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
     if (std::isfinite (value)) // host automation may send anything; the table holds only 0..1
         slot.channelValues[channel][index].store (juce::jlimit (0.0f, 1.0f, value));
@@ -495,15 +495,13 @@ void SonovraQT2914AudioProcessor::processChunk (float* left, float* right, int n
 }
 
 //==================================================================================================
-PresetSlot& SonovraQT2914AudioProcessor::currentSlot() noexcept
+int SonovraQT2914AudioProcessor::currentProgramIndex() const noexcept
 {
-    return presets[juce::jlimit (0, numPrograms - 1, currentPreset.load())];
+    return juce::jlimit (0, numPrograms - 1, currentPreset.load());
 }
 
-const PresetSlot& SonovraQT2914AudioProcessor::currentSlot() const noexcept
-{
-    return presets[juce::jlimit (0, numPrograms - 1, currentPreset.load())];
-}
+PresetSlot& SonovraQT2914AudioProcessor::currentProgram() noexcept { return presets[currentProgramIndex()]; }
+const PresetSlot& SonovraQT2914AudioProcessor::currentProgram() const noexcept { return presets[currentProgramIndex()]; }
 
 juce::String SonovraQT2914AudioProcessor::getParamID (int index) const
 {
@@ -541,7 +539,7 @@ float SonovraQT2914AudioProcessor::getStoredValue (int index) const
 {
     if (index < 0 || index >= paramRecords.size())
         return 0.0f;
-    const auto& slot = currentSlot();
+    const auto& slot = currentProgram();
     const int channel = juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
     return slot.channelValues[channel][index].load();
 }

@@ -26,9 +26,10 @@
 // may run on any thread; it only stores the value in the program table, raises parametersChanged
 // and marks the parameter dirty (atomics). The audio thread applies dirty parameters to the models,
 // and runs an incoming model's reset/prepare, at the start of the next block after the MIDI step.
-// Bulk loads (program change, state and preset loads, A/B) come one at a time, from the host's or
-// the editor's thread; they run syncModels inside suspendProcessing, and processBlock runs under
-// the framework's callback lock, which orders the two. The models are therefore only touched by one
+// Bulk loads (program change, host state, preset files, A/B switch, channel copy) may come from the
+// host's threads and the editor's at once; bulkLoadLock, which the audio thread never takes, puts
+// them one after another. Each runs inside suspendProcessing, and processBlock runs under the
+// framework's callback lock, which orders the two. The models are therefore only touched by one
 // thread at a time. Preset paths are read and written from any thread behind their own small lock
 // (PresetPath), which the audio thread never takes.
 class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
@@ -68,6 +69,8 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
     juce::String getPresetPath() const;
     void setPresetPath (const juce::String& path);
+    // The A/B switch: makes channel (0 = A, 1 = B) the current program's active one and loads it.
+    void switchChannel (int channel);
     void copyChannel (int fromChannel, int toChannel);
     juce::XmlElement createPatchXml (bool presetFile);
     juce::XmlElement createCurrentProgramXml();
@@ -125,6 +128,10 @@ public:
 
     //==============================================================================================
     // program table and the records that the state code and the editor use
+    PresetSlot& currentProgram() noexcept;
+    const PresetSlot& currentProgram() const noexcept;
+    int currentProgramIndex() const noexcept;
+
     PresetSlot presets[numPrograms];
     std::atomic<int> currentPreset { 0 };
     juce::OwnedArray<ParamRecord> paramRecords;
@@ -168,8 +175,19 @@ private:
     bool completeIfFullyBypassed (bool effectIsOn) noexcept;
     void processChunk (float* left, float* right, int numSamples, bool stereoIn, bool stereoOut, bool effectIsOn);
     void runModel (int index, float* left, float* right, int numSamples, bool stereoIn);
-    PresetSlot& currentSlot() noexcept;
-    const PresetSlot& currentSlot() const noexcept;
+
+    // The one way parameters are loaded in bulk (ProcessorPrograms.cpp): behind bulkLoadLock, and
+    // with processing suspended before anything changes, so that a block still running stores its
+    // MIDI and automation values in the setting it started with. Then store() changes the program
+    // table, every parameter takes the value valueOf (k) gives, with host notification (none: it
+    // keeps its value), and the current model is loaded without fades.
+    template <typename Store, typename ValueOf>
+    void loadInBulk (Store&& store, ValueOf&& valueOf);
+    // What follows a new program: the editor's flags, and the host re-reads the parameters.
+    void announceProgramChange();
+
+    // serialises the bulk loads; never taken by the audio thread
+    juce::CriticalSection bulkLoadLock;
 
     // the models, in filter-type order
     CryBabyWah535Q cryBabyWah535Q;

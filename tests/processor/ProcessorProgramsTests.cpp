@@ -23,13 +23,6 @@ namespace
 
     float parameter (Processor& p, int k) { return p.getParameters()[k]->getValue(); }
 
-    // What the editor's A/B switch does: another active channel, then a bulk load of its values.
-    void switchChannel (Processor& p, int channel)
-    {
-        p.presets[p.currentPreset].activeChannel = channel;
-        p.setCurrentProgram (p.currentPreset);
-    }
-
     // Gives every program and channel its own values, paths and active channel.
     void fillDistinct (Processor& p)
     {
@@ -40,7 +33,7 @@ namespace
             p.setCurrentProgram (prog);
             for (int c = 1; c >= 0; --c)
             {
-                switchChannel (p, c);
+                p.switchChannel (c);
                 p.setPresetPath (juce::String (juce::CharPointer_UTF8 (paths[(prog + c) % 6])) + juce::String (prog));
                 for (int k = 0; k < 11; ++k)
                 {
@@ -51,7 +44,7 @@ namespace
                 }
             }
             if (prog % 3 == 1)
-                switchChannel (p, 1);
+                p.switchChannel (1);
         }
         p.setMidiMapping (0, PatchXml::validatedMapping (true, 3, 1000));
         p.setMidiMapping (1, PatchXml::validatedMapping (false, 16, 11));
@@ -164,7 +157,7 @@ TEST (StatePrograms, ProgramChangeLoadsTheActiveChannelAndIgnoresBadIndexes)
     EXPECT_NEAR (parameter (*p, range), 0.8f, 1.0e-6f);
 
     // channel B of a program comes back when that program is selected again
-    switchChannel (*p, 1);
+    p->switchChannel (1);
     p->setParameterNotifyingHost (q, 0.9f);
     p->setCurrentProgram (2);
     p->setCurrentProgram (0);
@@ -192,69 +185,125 @@ namespace
     }
 }
 
-// A program change waits for the block that is running (the framework's callback lock). What that
-// block stores, from MIDI or from automation on the audio thread, belongs to the program that was
-// current when it started; the incoming program keeps its own values.
-TEST (StatePrograms, ProgramChangeWaitsForTheRunningBlock)
+// A bulk load waits for the block that is running (the framework's callback lock) before it changes
+// anything. What that block stores, from MIDI or from automation on the audio thread, belongs to the
+// setting that was current when it started; the incoming setting keeps its own values.
+namespace
 {
-    struct Row
+    struct IncomingSetting
     {
         const char* name;
-        int parameter;
-        float value;
-        std::function<void (Processor&)> restOfTheBlock;
-    };
-    const Row rows[] = {
-        { "MIDI pedal", pedalPos, 1.0f, [] (Processor& p)
-          {
-              juce::MidiBuffer midi;
-              midi.addEvent (juce::MidiMessage::controllerEvent (3, 11, 127), 0);
-              juce::AudioBuffer<float> buffer (2, 64);
-              buffer.clear();
-              processBlock (p, buffer, midi);
-          } },
-        { "automation on the audio thread", range, 0.9f, [] (Processor& p) { p.setParameterNotifyingHost (range, 0.9f); } },
+        std::function<void (Processor&)> load;
+        int program, channel; // where the incoming setting is stored
     };
 
-    for (const auto& row : rows)
+    void expectLoadWaitsForTheRunningBlock (const IncomingSetting& incomingSetting)
     {
-        SCOPED_TRACE (row.name);
-        auto p = makePrepared();
-        p->setMidiMapping (1, { false, 3, 11 });
-        const float incoming = p->presets[5].channelValues[0][row.parameter];
-
-        std::atomic<long> changingThread { 0 };
-        std::thread change;
+        struct Row
         {
-            const juce::ScopedLock blockRunning (p->getCallbackLock());
-            change = std::thread ([&] { changingThread = (long) syscall (SYS_gettid); p->setCurrentProgram (5); });
+            const char* name;
+            int parameter;
+            float value;
+            std::function<void (Processor&)> restOfTheBlock;
+        };
+        const Row rows[] = {
+            { "MIDI pedal", pedalPos, 1.0f, [] (Processor& p)
+              {
+                  juce::MidiBuffer midi;
+                  midi.addEvent (juce::MidiMessage::controllerEvent (3, 11, 127), 0);
+                  juce::AudioBuffer<float> buffer (2, 64);
+                  buffer.clear();
+                  processBlock (p, buffer, midi);
+              } },
+            { "automation on the audio thread", range, 0.9f, [] (Processor& p) { p.setParameterNotifyingHost (range, 0.9f); } },
+        };
 
-            // the change has reached the lock the running block holds (a generous cap: a machine
-            // that never schedules the thread fails here rather than hanging)
-            bool waiting = false;
-            for (int tries = 0; tries < 200000 && ! waiting; ++tries)
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (std::string (incomingSetting.name) + ", " + row.name);
+            auto p = makePrepared();
+            p->setMidiMapping (1, { false, 3, 11 });
+            const auto& incomingValues = p->presets[incomingSetting.program].channelValues[incomingSetting.channel];
+            const float incoming = incomingValues[row.parameter];
+
+            std::atomic<long> loadingThread { 0 };
+            std::thread load;
             {
-                waiting = changingThread != 0 && isWaitingOnALock (changingThread);
-                std::this_thread::yield();
+                const juce::ScopedLock blockRunning (p->getCallbackLock());
+                load = std::thread ([&] { loadingThread = (long) syscall (SYS_gettid); incomingSetting.load (*p); });
+
+                // the load has reached the lock the running block holds (a generous cap: a machine
+                // that never schedules the thread fails here rather than hanging)
+                bool waiting = false;
+                for (int tries = 0; tries < 200000 && ! waiting; ++tries)
+                {
+                    waiting = loadingThread != 0 && isWaitingOnALock (loadingThread);
+                    std::this_thread::yield();
+                }
+                ASSERT_TRUE (waiting);
+
+                row.restOfTheBlock (*p);
             }
-            ASSERT_TRUE (waiting);
+            load.join();
 
-            row.restOfTheBlock (*p);
+            EXPECT_EQ (p->getCurrentProgram(), incomingSetting.program);
+            EXPECT_EQ (p->presets[incomingSetting.program].activeChannel.load(), incomingSetting.channel);
+            EXPECT_FLOAT_EQ (p->presets[0].channelValues[0][row.parameter], row.value);
+            EXPECT_EQ (incomingValues[row.parameter], incoming);
+            EXPECT_NEAR (parameter (*p, row.parameter), incoming, 1.0e-6f);
         }
-        change.join();
-
-        EXPECT_EQ (p->getCurrentProgram(), 5);
-        EXPECT_FLOAT_EQ (p->presets[0].channelValues[0][row.parameter], row.value);
-        EXPECT_EQ (p->presets[5].channelValues[0][row.parameter], incoming);
-        EXPECT_NEAR (parameter (*p, row.parameter), incoming, 1.0e-6f);
     }
+}
+
+TEST (StatePrograms, ProgramChangeWaitsForTheRunningBlock)
+{
+    expectLoadWaitsForTheRunningBlock ({ "program change", [] (Processor& p) { p.setCurrentProgram (5); }, 5, 0 });
+}
+
+// The A/B switch the same way: a pedal moved on channel A stays on A.
+TEST (StatePrograms, ChannelSwitchWaitsForTheRunningBlock)
+{
+    expectLoadWaitsForTheRunningBlock ({ "A/B switch", [] (Processor& p) { p.switchChannel (1); }, 0, 1 });
+}
+
+// The A/B switch loads the other channel of the current program into the parameters, tells the
+// editor that the parameters and the preset changed (the program did not), and ignores a channel
+// that does not exist.
+TEST (StatePrograms, ChannelSwitchLoadsTheChannel)
+{
+    auto p = makePrepared();
+    p->setCurrentProgram (4);
+    p->presets[4].channelValues[1][q] = 0.25f;
+    p->presets[4].channelValues[1][filterType] = typeValue (3);
+    clearFlags (*p);
+
+    p->switchChannel (1);
+    EXPECT_EQ (p->presets[4].activeChannel.load(), 1);
+    EXPECT_NEAR (parameter (*p, q), 0.25f, 1.0e-6f);
+    EXPECT_EQ (p->getCurrentModelIndex(), 3);
+    EXPECT_FALSE (p->isModelFadeActive()); // loaded at once, no cross-fade
+    EXPECT_TRUE (p->parametersChanged && p->presetChanged);
+    EXPECT_FALSE (p->channelChanged);
+    expectParametersShowActiveChannel (*p);
+
+    clearFlags (*p);
+    for (int bad : { -1, 2 })
+    {
+        p->switchChannel (bad);
+        EXPECT_EQ (p->presets[4].activeChannel.load(), 1);
+        EXPECT_FALSE (anyFlag (*p));
+    }
+
+    p->switchChannel (0);
+    EXPECT_NEAR (parameter (*p, q), 0.5f, 1.0e-6f);
+    expectParametersShowActiveChannel (*p);
 }
 
 TEST (StatePrograms, PresetPathsNamesAndChannelCopy)
 {
     Processor p;
     p.setCurrentProgram (3);
-    switchChannel (p, 1);
+    p.switchChannel (1);
     p.setPresetPath ("Funk\\Slow Quack.vqtp");
     EXPECT_EQ (p.getPresetPath(), "Funk\\Slow Quack.vqtp");
     EXPECT_EQ (p.presets[3].presetPath[0].get(), "Init.vqtp");
@@ -263,7 +312,7 @@ TEST (StatePrograms, PresetPathsNamesAndChannelCopy)
     EXPECT_EQ (p.getProgramName (3), "Slow.Quack");
     EXPECT_EQ (p.getProgramName (2), "Init");
 
-    switchChannel (p, 0);
+    p.switchChannel (0);
     p.setParameterNotifyingHost (range, 0.8f);
     p.copyChannel (0, 1);
     for (int k = 0; k < 11; ++k)

@@ -1,7 +1,8 @@
 // What other threads do to the processor while the audio thread runs it, as one table of actions.
-// Each action belongs to a lane, a thread of its own: bulk loads (program changes, state and preset
-// loads) come one at a time, as a host's or the editor's message thread makes them; readers, the
-// editor's small writes and host automation may come from any thread at any time.
+// Each action belongs to a lane, a thread of its own: the host loads programs and state on a thread
+// of its own while the editor loads presets, switches A/B and copies channels on the message
+// thread; readers, the editor's small writes and host automation may come from any thread at any
+// time.
 //
 // Every action takes at least minTurns turns, and a lane takes its next turn only after the audio
 // thread has started another block, so every action provably alternates with the audio however the
@@ -20,7 +21,7 @@ namespace
 {
 constexpr int minTurns = 12;
 
-enum class Lane { bulkLoads, editor, hostReads, automation };
+enum class Lane { hostLoads, editorLoads, editor, hostReads, automation };
 
 struct Action
 {
@@ -79,14 +80,16 @@ TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
     juce::Random random (1);
 
     const Action actions[] = {
-        { "program change", Lane::bulkLoads, [] (Processor& p, int turn) { p.setCurrentProgram (turn % 12); } },
-        { "full state written", Lane::bulkLoads, [&] (Processor& p, int)
+        { "program change", Lane::hostLoads, [] (Processor& p, int turn) { p.setCurrentProgram (turn % 12); } },
+        { "full state written", Lane::hostLoads, [&] (Processor& p, int)
           { p.setStateInformation (saved.full.getData(), (int) saved.full.getSize()); } },
-        { "program state written", Lane::bulkLoads, [&] (Processor& p, int)
+        { "program state written", Lane::hostLoads, [&] (Processor& p, int)
           { p.setCurrentProgramStateInformation (saved.program.getData(), (int) saved.program.getSize()); } },
-        { "preset file loaded", Lane::bulkLoads, [&] (Processor& p, int)
+
+        { "preset file loaded", Lane::editorLoads, [&] (Processor& p, int)
           { (void) p.isPresetModified (saved.presetFile.get()); p.loadPatchXml (saved.presetFile.get(), true); } },
-        { "channel copied", Lane::bulkLoads, [] (Processor& p, int turn) { p.copyChannel (turn % 2, 1 - turn % 2); } },
+        { "A/B switched", Lane::editorLoads, [] (Processor& p, int turn) { p.switchChannel ((turn + 1) % 2); } },
+        { "channel copied", Lane::editorLoads, [] (Processor& p, int turn) { p.copyChannel (turn % 2, 1 - turn % 2); } },
 
         { "preset path set and read", Lane::editor, [] (Processor& p, int turn)
           { p.setPresetPath ("Funk/Slow Quack " + juce::String (turn) + ".vqtp"); (void) p.getPresetPath(); } },
@@ -145,7 +148,7 @@ TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
 
     std::thread audio ([&] { runAudio (*p, blocksStarted, stopAudio); });
     std::vector<std::thread> lanes;
-    for (auto lane : { Lane::bulkLoads, Lane::editor, Lane::hostReads, Lane::automation })
+    for (auto lane : { Lane::hostLoads, Lane::editorLoads, Lane::editor, Lane::hostReads, Lane::automation })
         lanes.emplace_back (runLane, lane);
 
     while (actionsWithAllTurns.load() < numActions)
