@@ -4,6 +4,10 @@
 // every output bit and every filter history as it was:
 //   qt2914_output_fingerprint > after.txt && diff before.txt after.txt
 // The hashes depend on the platform's powf and exp, so compare builds made on one machine.
+//   qt2914_output_fingerprint --held-switches
+// runs the models' script with the sweep direction and the stereo link never switched (the other
+// moves, the blocks and the channel layouts as before), for a change that is meant to alter only
+// what those switches do.
 #include "bench/BenchSignals.h"
 #include "dsp/FilterModels.h"
 #include "dsp/ModelInspection.h"
@@ -59,7 +63,7 @@ namespace
 
     // One model over the script: parameter moves (each as the processor applies them), switches of
     // the channel layout, an on/off fade, and blocks of every size from 1 to 700.
-    std::uint64_t modelCase (int type, float fs, Mode startMode, float envelope, std::uint32_t seed)
+    std::uint64_t modelCase (int type, float fs, Mode startMode, float envelope, std::uint32_t seed, bool heldSwitches)
     {
         auto model = FilterModels::create (type);
         BenchSignals::prepare (*model, fs, 512, startMode == linked, envelope > 0.0f);
@@ -87,11 +91,14 @@ namespace
             const float t = (float) pos / (float) frames;
             while (nextMove < std::size (moves) && moves[nextMove].at <= t)
             {
-                model->setParameter (moves[nextMove].index, moves[nextMove].value);
-                model->parameterChanged (moves[nextMove].index);
+                if (! (heldSwitches && moves[nextMove].index == 1))
+                {
+                    model->setParameter (moves[nextMove].index, moves[nextMove].value);
+                    model->parameterChanged (moves[nextMove].index);
+                }
                 ++nextMove;
             }
-            if (rng.below (40) == 0 && startMode != mono)
+            if (rng.below (40) == 0 && startMode != mono && ! heldSwitches)
             {
                 mode = mode == linked ? stereo : linked;
                 model->setParameter (2, mode == linked ? 1.0f : 0.0f);
@@ -172,9 +179,10 @@ namespace
     }
 }
 
-int main()
+int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    const bool heldSwitches = argc > 1 && std::strcmp (argv[1], "--held-switches") == 0;
     const char* const names[] = { "CB", "AX", "VG", "MuLP", "MuBP", "MuHP" };
     const char* const modes[] = { "mono", "stereo", "linked" };
 
@@ -189,14 +197,16 @@ int main()
             for (int type = 0; type < FilterModels::count; ++type)
                 for (int mode = 0; mode < 3; ++mode)
                     for (float envelope : { 0.0f, 0.2f, 1.0f })
-                        std::printf ("%s %6.0f %s %-6s env %.1f  %016llx\n", denormalsOff ? "ftz" : "ieee", fs, names[type],
-                                     modes[mode], envelope,
-                                     (unsigned long long) modelCase (type, fs, (Mode) mode, envelope, seed++));
+                        std::printf ("%s%s %6.0f %s %-6s env %.1f  %016llx\n", heldSwitches ? "held " : "",
+                                     denormalsOff ? "ftz" : "ieee", fs, names[type], modes[mode], envelope,
+                                     (unsigned long long) modelCase (type, fs, (Mode) mode, envelope, seed++, heldSwitches));
 
-        for (double fs : { 44100.0, 96000.0 })
-            for (auto [in, out] : { std::pair { 2, 2 }, std::pair { 1, 2 }, std::pair { 1, 1 } })
-                std::printf ("%s %6.0f processor %d in %d out  %016llx\n", denormalsOff ? "ftz" : "ieee", fs, in, out,
-                             (unsigned long long) processorCase (in, out, fs, seed++));
+        // the processor's script switches neither
+        if (! heldSwitches)
+            for (double fs : { 44100.0, 96000.0 })
+                for (auto [in, out] : { std::pair { 2, 2 }, std::pair { 1, 2 }, std::pair { 1, 1 } })
+                    std::printf ("%s %6.0f processor %d in %d out  %016llx\n", denormalsOff ? "ftz" : "ieee", fs, in, out,
+                                 (unsigned long long) processorCase (in, out, fs, seed++));
 
         _mm_setcsr (savedMode);
     }

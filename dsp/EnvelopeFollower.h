@@ -94,6 +94,14 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Run)
     };
 
+    // Channel to takes up channel from's states, as if it had followed the same input.
+    void copyState (int from, int to) noexcept
+    {
+        peak[to] = peak[from];
+        smooth[to] = smooth[from];
+        lowPass.copyState (from, to);
+    }
+
     float getSampleRate() const { return sampleRate; }
     float getPeak (int k) const { return peak[k]; }
     float getSmooth (int k) const { return smooth[k]; }

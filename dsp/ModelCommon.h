@@ -125,6 +125,7 @@ private:
         Doubles x[frames];    // the stereo circuit's inputs, left and right
         double xMono[frames]; // the mono circuit's
         float potL[frames], potR[frames], range[frames], q[frames], level[frames];
+        float downWeight[frames]; // the direction of each frame while it glides
         CoefficientsOf<Doubles> stereo[frames]; // both channels' coefficients (alike when linked)
         CoefficientsOf<double> mono[frames];
         int jobs[frames];                         // the frames that need a design of their own
@@ -188,7 +189,7 @@ private:
     void runInputStage (const float* left, const float* right, int numFrames) noexcept;
     template <bool stereo>
     void runControls (const float* left, const float* right, int from, int to, const ModelControls::BlockValues& v,
-                      bool smoothersStill) noexcept;
+                      bool smoothersStill, bool turning) noexcept;
     template <typename Real>
     void runDesigns (int numFrames, bool linked, bool knobsStill, const RateTerms& rate) noexcept;
     template <typename Real>

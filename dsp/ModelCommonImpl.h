@@ -173,6 +173,10 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
     const auto rate = Engine::rateTerms (this->sampleRate);
     const auto v = controls.readBlockValues();
     const bool reuse = controls.reuseUnchanged;
+    if constexpr (stereo)
+        controls.noteStereoLink (v.linkOn);
+    // a flip of the direction glides to the new law; the block is not at rest while it does
+    const bool turning = ! controls.direction.arrived (v.sweepDown);
     bool atRest = false, smoothersStill = false;
 
     for (int start = 0; start < numSamples; start += Chunk::frames)
@@ -185,13 +189,13 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
         if (start == 0)
         {
             const auto before = controls.state();
-            runControls<stereo> (l, r, 0, 1, v, false);
+            runControls<stereo> (l, r, 0, 1, v, false, turning);
             const auto after = controls.state();
             smoothersStill = reuse && after.sameSmoothed (before);
-            atRest = reuse && v.follower.amount == 0.0f && after == before;
+            atRest = reuse && ! turning && v.follower.amount == 0.0f && after == before;
         }
         if (! atRest)
-            runControls<stereo> (l, r, start == 0 ? 1 : 0, n, v, smoothersStill);
+            runControls<stereo> (l, r, start == 0 ? 1 : 0, n, v, smoothersStill, turning);
 
         runDesigns<Real> (atRest ? 1 : n, stereo && v.linkOn, smoothersStill, rate);
         runFilter<Real> (l, r, n, atRest);
@@ -222,7 +226,7 @@ void ModelCommon<Base, Engine>::runInputStage (const float* left, const float* r
 template <typename Base, typename Engine>
 template <bool stereo>
 void ModelCommon<Base, Engine>::runControls (const float* left, const float* right, int from, int to,
-                                             const ModelControls::BlockValues& v, bool smoothersStill) noexcept
+                                             const ModelControls::BlockValues& v, bool smoothersStill, bool turning) noexcept
 {
     const bool linked = stereo && v.linkOn;
     const auto held = controls.smoothed();
@@ -233,6 +237,8 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
         for (int i = from; i < to; ++i)
         {
             const auto f = smoothersStill ? held : smoothers.step (v);
+            if (turning)
+                chunk.downWeight[i] = controls.direction.step (v.sweepDown);
             chunk.range[i] = f.range;
             chunk.q[i] = f.q;
             chunk.level[i] = f.level;
@@ -264,9 +270,10 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
     controls.releaseSmoothers (smoothers);
 
     const auto& taper = Engine::taper;
-    controls.tapers (0, chunk.potL + from, to - from, taper, v.sweepDown);
+    const float* const downWeights = turning ? chunk.downWeight + from : nullptr;
+    controls.tapers (0, chunk.potL + from, to - from, taper, v.sweepDown, downWeights);
     if (stereo && ! linked)
-        controls.tapers (1, chunk.potR + from, to - from, taper, v.sweepDown);
+        controls.tapers (1, chunk.potR + from, to - from, taper, v.sweepDown, downWeights);
     else
         std::copy (chunk.potL + from, chunk.potL + to, chunk.potR + from);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/BitIdentical.h"
+#include "dsp/DirectionGlide.h"
 #include "dsp/EnvelopeFollower.h"
 #include "dsp/ModelParameters.h"
 #include "dsp/ParamSmoother.h"
@@ -42,6 +43,7 @@ public:
 
     EnvelopeFollower follower;
     ParamSmoother pedalSmoother, rangeSmoother, qSmoother, levelSmoother;
+    DirectionGlide direction;
 
     static constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -88,13 +90,16 @@ public:
         follower.setSampleRate (fs);
         for (auto* s : { &pedalSmoother, &rangeSmoother, &qSmoother, &levelSmoother })
             s->setSampleRate (fs);
+        direction.setSampleRate (fs);
     }
 
+    // From rest the pot has no position to glide from: the direction starts as it is set.
     void clearState()
     {
         follower.clearState();
         for (auto* s : { &pedalSmoother, &rangeSmoother, &qSmoother, &levelSmoother })
             s->clear();
+        direction.snap (sweepDownOn.load (relaxed));
     }
 
     // Start from the targets without a glide.
@@ -107,6 +112,19 @@ public:
         rangeSmoother.snap (range.load (relaxed));
         qSmoother.snap (q.load (relaxed));
         levelSmoother.snap (level.load (relaxed));
+        direction.snap (sweepDownOn.load (relaxed));
+        linkedBefore = linkOn.load (relaxed);
+    }
+
+    // While the link is on, one detector with the left channel's states serves both channels and
+    // the right channel's states rest. When the link goes off, the right channel continues from
+    // the shared states, not from whatever it held before the link: its pot would jump, and the
+    // wah circuits answer such a step with a burst. Called at every stereo block.
+    void noteStereoLink (bool linked) noexcept
+    {
+        if (linkedBefore && ! linked)
+            follower.copyState (0, 1);
+        linkedBefore = linked;
     }
 
     void updateFollowerCoefficients()
@@ -185,29 +203,34 @@ public:
     static constexpr int maxTaperFrames = 64;
 
     // The tapers of count consecutive frames of channel k (mono and linked stereo use channel 0),
-    // in place: follower outputs in, pots out. The taper is a function of the follower output and
-    // the direction alone: while both are bit for bit what they were at the frame before, the
-    // power stands and powf is not called again. Each step of the taper runs over all the frames
-    // (the compiler vectorises the arithmetic), so the powf calls follow one another closely.
-    void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown) noexcept
+    // in place: follower outputs in, pots out. downWeights holds each frame's direction while it
+    // glides (DirectionGlide), and is null while the direction stands. The power is a function of
+    // the exponent alone: while that is bit for bit what it was at the frame before, the power
+    // stands and powf is not called again. Each step of the taper runs over all the frames (the
+    // compiler vectorises the arithmetic), so the powf calls follow one another closely.
+    void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown, const float* downWeights) noexcept
     {
         jassert (count > 0 && count <= maxTaperFrames);
         float exponent[maxTaperFrames], power[maxTaperFrames];
-        for (int i = 0; i < count; ++i)
-            exponent[i] = SweepTaper::exponent (values[i], sweepDown);
+        if (downWeights == nullptr)
+            for (int i = 0; i < count; ++i)
+                exponent[i] = SweepTaper::exponent (values[i], sweepDown);
+        else
+            for (int i = 0; i < count; ++i)
+                exponent[i] = SweepTaper::exponent (values[i], downWeights[i]);
 
         auto& last = lastPot[k];
-        bool held = reuseUnchanged && last.valid && last.sweepDown == sweepDown;
-        float y = last.followerOutput, p = last.power;
+        bool held = reuseUnchanged && last.valid;
+        float e = last.exponent, p = last.power;
         for (int i = 0; i < count; ++i)
         {
-            if (! (held && BitIdentical::same (values[i], y)))
+            if (! (held && BitIdentical::same (exponent[i], e)))
                 p = std::pow (taper.base, exponent[i]);
-            y = values[i];
+            e = exponent[i];
             held = reuseUnchanged;
             power[i] = p;
         }
-        last = { y, sweepDown, true, p };
+        last = { e, true, p };
 
         for (int i = 0; i < count; ++i)
             values[i] = taper.fromPower (power[i]);
@@ -225,10 +248,11 @@ public:
 private:
     struct LastPot
     {
-        float followerOutput;
-        bool sweepDown, valid;
+        float exponent;
+        bool valid;
         float power;
     };
 
     LastPot lastPot[2] {};
+    bool linkedBefore = false; // at the last stereo block (audio thread)
 };

@@ -72,6 +72,7 @@ public:
     double getB0() const { return b0; }
     double getA1() const { return a1; }
     double getState (int k) const { return y[k]; }
+    void copyState (int from, int to) noexcept { y[to] = y[from]; }
 
 private:
     float cutoffHz = 10.0f; // every owner sets 10 Hz itself before the first update

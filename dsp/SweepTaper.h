@@ -24,6 +24,19 @@ struct SweepTaper : ExponentialCurve
         return sweepDown ? 1.0f - t : t;
     }
 
+    // The exponent while the direction glides from one law to the other (DirectionGlide): the
+    // weight 0 is the upward law and 1 the downward one, each exactly as above; in between, the
+    // exponent moves in a straight line from one to the other.
+    static float exponent (float followerOutput, float downWeight) noexcept
+    {
+        const float t = 1.0f - followerOutput;
+        if (downWeight == 0.0f)
+            return t;
+        if (downWeight == 1.0f)
+            return 1.0f - t;
+        return t + downWeight * (1.0f - 2.0f * t);
+    }
+
     float fromPower (float power) const noexcept { return std::min (1.0f, std::max (0.0f, 1.0f - (power - 1.0f) / divisor)); }
 };
 

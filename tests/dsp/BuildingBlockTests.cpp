@@ -1,3 +1,4 @@
+#include "dsp/DirectionGlide.h"
 #include "dsp/EnvelopeFollower.h"
 #include "dsp/ModelControls.h"
 #include "dsp/OnePole.h"
@@ -181,6 +182,54 @@ TEST (SweepTaper, TableClampAndDirection)
         EXPECT_EQ (t->pot (-0.5, false), 0.0f);
     }
     EXPECT_EQ (SweepTapers::envelopeFilter.divisor, 5.445f - 1.0f);
+}
+
+// A flip of the direction: the weight moves from one law to the other without a step (it never
+// turns back, and no frame moves it by more than the first frame of the glide does), lands exactly
+// on the other law within a quarter of a second, and there the taper is the plain law, bit for bit.
+// A flip back in mid-glide turns round from where the weight stands.
+TEST (DirectionGlide, GlidesAndLandsOnTheExactLaw)
+{
+    for (float fs : { 44100.0f, 192000.0f })
+    {
+        DirectionGlide glide;
+        glide.setSampleRate (fs);
+        glide.snap (false);
+        EXPECT_TRUE (glide.arrived (false));
+        EXPECT_FALSE (glide.arrived (true));
+
+        const int quarterSecond = (int) (fs * 0.25f);
+        float previous = glide.weight(), firstStep = 0.0f;
+        int frames = 0;
+        while (! glide.arrived (true) && frames < quarterSecond)
+        {
+            const float w = glide.step (true);
+            const float move = w - previous;
+            if (frames == 0)
+                firstStep = move;
+            ASSERT_GE (move, 0.0f) << frames;
+            ASSERT_LE (move, firstStep) << frames;
+            previous = w;
+            ++frames;
+        }
+        EXPECT_EQ (glide.weight(), 1.0f) << "not landed after " << frames << " frames at " << fs;
+        EXPECT_LT (firstStep, 0.01f);
+
+        for (float y : { 0.0f, 0.1f, 0.37f, 0.5f, 0.999f, 1.0f, 1.7f, -0.2f })
+        {
+            EXPECT_EQ (SweepTaper::exponent (y, 1.0f), SweepTaper::exponent (y, true)) << y;
+            EXPECT_EQ (SweepTaper::exponent (y, 0.0f), SweepTaper::exponent (y, false)) << y;
+            EXPECT_NEAR (SweepTaper::exponent (y, 0.5f), 0.5f, 1e-6f) << y; // halfway, the pot stands mid-sweep
+        }
+
+        // back again, half-way through
+        for (int i = 0; i < quarterSecond / 20; ++i)
+            glide.step (false);
+        const float turned = glide.weight();
+        EXPECT_GT (turned, 0.0f);
+        EXPECT_LT (turned, 1.0f);
+        EXPECT_GT (glide.step (true), turned);
+    }
 }
 
 // A linked detector follows the louder raw sample, sign kept; a tie goes to the right.

@@ -91,7 +91,8 @@ TEST_P (EachModel, StereoLinkSharesTheCoefficients)
 }
 
 // Any split of the same audio into blocks gives the same output, bit for bit: parameter changes,
-// on/off fades (one reversed half-way, one completed) and blocks longer than prepared included.
+// direction flips (one back in mid-glide), the link switched on and off, on/off fades (one
+// reversed half-way, one completed) and blocks longer than prepared included.
 TEST_P (EachModel, BlockSizeIndependence)
 {
     const int type = GetParam();
@@ -107,7 +108,11 @@ TEST_P (EachModel, BlockSizeIndependence)
     };
     std::vector<Event> events {
         { 2000, [] (FxBase& m) { m.setParameter (3, 0.7f); } },
+        { 2500, [] (FxBase& m) { m.setParameter (1, 1.0f); } },
         { 3000, [] (FxBase& m) { m.setParameter (8, 0.02f); m.parameterChanged (8); } },
+        { 3500, [] (FxBase& m) { m.setParameter (2, 1.0f); } },
+        { 4000, [] (FxBase& m) { m.setParameter (1, 0.0f); } },
+        { 4500, [] (FxBase& m) { m.setParameter (2, 0.0f); } },
         { 5000, [type] (FxBase& m) { switchModel (m, type, false); } },
         { 5100, [type] (FxBase& m) { switchModel (m, type, true); } },
         { 8000, [type] (FxBase& m) { switchModel (m, type, false); } },

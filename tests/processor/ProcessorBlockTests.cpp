@@ -18,7 +18,9 @@ void set (SonovraQT2914AudioProcessor& p, int index, float value) { p.setParamet
 } // namespace
 
 // The same signal and the same changes, cut into blocks of 1, 7, 512 and 3584 samples (longer
-// than the prepared 512, so processed in chunks): the output is bit for bit the same.
+// than the prepared 512, so processed in chunks): the output is bit for bit the same. The sweep
+// direction flips while the pedal moves, flips back before its glide has ended, and the link goes
+// off and on.
 TEST (ProcessorBlocks, PartitionsGiveIdenticalOutput)
 {
     const std::vector<Event> events = {
@@ -28,9 +30,12 @@ TEST (ProcessorBlocks, PartitionsGiveIdenticalOutput)
         { 3 * commonBoundary, [] (auto& p) { set (p, onBypass, 1.0f); set (p, q, 0.9f); } },
         { 4 * commonBoundary, [] (auto& p) { set (p, filterType, typeValue (1)); } },
         { 5 * commonBoundary, [] (auto& p) { set (p, filterType, typeValue (5)); set (p, linkOn, 1.0f); } },
+        { 7 * commonBoundary, [] (auto& p) { set (p, sweepDownOn, 1.0f); set (p, pedalPos, 0.6f); } },
+        { 8 * commonBoundary, [] (auto& p) { set (p, sweepDownOn, 0.0f); set (p, linkOn, 0.0f); } },
+        { 9 * commonBoundary, [] (auto& p) { set (p, linkOn, 1.0f); } },
     };
 
-    const auto input = makeSignal (2, 7 * commonBoundary);
+    const auto input = makeSignal (2, 10 * commonBoundary);
 
     juce::AudioBuffer<float> reference;
     for (int blockSize : { 512, 1, 7, commonBoundary })
