@@ -74,8 +74,10 @@ inline void processInBlocks (SonovraQT2914AudioProcessor& p, juce::AudioBuffer<f
     }
 }
 
+// beforePreparing sets what the processor holds when it is prepared, so that nothing glides in.
 inline std::unique_ptr<SonovraQT2914AudioProcessor> makePrepared (double sampleRate = 48000.0, int blockSize = 512,
-                                                                   int numChannels = 2)
+                                                                   int numChannels = 2,
+                                                                   const std::function<void (SonovraQT2914AudioProcessor&)>& beforePreparing = nullptr)
 {
     auto p = std::make_unique<SonovraQT2914AudioProcessor>();
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -83,6 +85,8 @@ inline std::unique_ptr<SonovraQT2914AudioProcessor> makePrepared (double sampleR
     layout.inputBuses.add (set);
     layout.outputBuses.add (set);
     p->setBusesLayout (layout);
+    if (beforePreparing != nullptr)
+        beforePreparing (*p);
     p->setRateAndBufferSizeDetails (sampleRate, blockSize);
     p->prepareToPlay (sampleRate, blockSize);
     return p;

@@ -68,25 +68,10 @@ struct Figures
     }
 };
 
-inline std::unique_ptr<Processor> makeProcessor (double fs, int numChannels, const std::function<void (Processor&)>& start)
-{
-    auto p = std::make_unique<Processor>();
-    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    p->setBusesLayout (layout);
-    if (start != nullptr)
-        start (*p);
-    p->setRateAndBufferSizeDetails (fs, blockSize);
-    p->prepareToPlay (fs, blockSize);
-    return p;
-}
-
 // The peak of each run over [from, to) seconds; changeAt < 0: no change.
 inline float render (const Scenario& s, double fs, int numChannels, int changeAt, int from, int to)
 {
-    auto p = makeProcessor (fs, numChannels, s.start);
+    auto p = ProcessorTest::makePrepared (fs, blockSize, numChannels, s.start);
     auto signal = noiseBursts (fs, numChannels, (int) (fs * totalSeconds));
     const int total = signal.getNumSamples();
     float peak = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "tools/testhost/AudioThreadAllocations.h"
 #include "tools/testhost/Checker.h"
+#include "tools/testhost/HostChecks.h"
 
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
@@ -77,13 +78,7 @@ bool run (HostedPlugin::Format format, const juce::File& file)
         plugin.prepare (sampleRate, blockSize, channels);
         auto& p = plugin.get();
 
-        // the assignments arrive with the host's state, as after learning in an earlier session
-        auto patch = PatchXml::initialState();
-        patch.midiMappings[0] = PatchXml::validatedMapping (false, 1, 64);
-        patch.midiMappings[1] = PatchXml::validatedMapping (false, 1, 11);
-        juce::MemoryBlock stateBlock;
-        juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch), stateBlock);
-        plugin.setPluginState (p, stateBlock);
+        HostChecks::restoreLearnedMidi (plugin, PatchXml::validatedMapping (false, 1, 64), PatchXml::validatedMapping (false, 1, 11));
 
         if (! c.expect (AudioThreadAllocations::watch (binaryOf (file)), where + "the plug-in's binary is not loaded"))
             return c.result();

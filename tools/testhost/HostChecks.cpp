@@ -262,12 +262,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     // Assignments arrive with the host's state (as after learning in an earlier session): the
     // footswitch on channel 1, controller 64, and the pedal on NRPN 7, channel 2, as a hardware
     // expression pedal sends it (99, 98, then data entry).
-    auto patch = PatchXml::initialState();
-    patch.midiMappings[0] = PatchXml::validatedMapping (false, 1, 64);
-    patch.midiMappings[1] = PatchXml::validatedMapping (true, 2, 7);
-    juce::MemoryBlock stateBlock;
-    juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch), stateBlock);
-    plugin.setPluginState (p, stateBlock);
+    restoreLearnedMidi (plugin, PatchXml::validatedMapping (false, 1, 64), PatchXml::validatedMapping (true, 2, 7));
     plugin.process (1);
     plugin.pumpMessages (30);
 
@@ -343,6 +338,16 @@ bool state (HostedPlugin::Format format, const juce::File& file)
     other->releaseResources();
 
     return c.result();
+}
+
+void restoreLearnedMidi (HostedPlugin& plugin, const MidiMapping& footswitch, const MidiMapping& pedal)
+{
+    auto patch = PatchXml::initialState();
+    patch.midiMappings[0] = footswitch;
+    patch.midiMappings[1] = pedal;
+    juce::MemoryBlock stateBlock;
+    juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch), stateBlock);
+    plugin.setPluginState (plugin.get(), stateBlock);
 }
 
 bool vst3ClassIds (const juce::File& bundle)
