@@ -24,6 +24,9 @@ struct DirectionGlide
 
     bool arrived (bool sweepDown) const noexcept { return down == sweepDown && remaining == 0.0f; }
 
+    // The weight of a direction that stands.
+    static float target (bool sweepDown) noexcept { return sweepDown ? 1.0f : 0.0f; }
+
     float weight() const noexcept { return down ? 1.0f - remaining : remaining; }
 
     // One frame towards the direction; the frame uses the new weight.

@@ -237,8 +237,6 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
         for (int i = from; i < to; ++i)
         {
             const auto f = smoothersStill ? held : smoothers.step (v);
-            if (turning)
-                chunk.downWeight[i] = controls.direction.step (v.sweepDown);
             chunk.range[i] = f.range;
             chunk.q[i] = f.q;
             chunk.level[i] = f.level;
@@ -268,6 +266,11 @@ void ModelCommon<Base, Engine>::runControls (const float* left, const float* rig
         });
     }
     controls.releaseSmoothers (smoothers);
+
+    // the direction glides on its own, frame by frame, apart from the loop above
+    if (turning)
+        for (int i = from; i < to; ++i)
+            chunk.downWeight[i] = controls.direction.step (v.sweepDown);
 
     const auto& taper = Engine::taper;
     const float* const downWeights = turning ? chunk.downWeight + from : nullptr;

@@ -204,33 +204,43 @@ public:
 
     // The tapers of count consecutive frames of channel k (mono and linked stereo use channel 0),
     // in place: follower outputs in, pots out. downWeights holds each frame's direction while it
-    // glides (DirectionGlide), and is null while the direction stands. The power is a function of
-    // the exponent alone: while that is bit for bit what it was at the frame before, the power
-    // stands and powf is not called again. Each step of the taper runs over all the frames (the
-    // compiler vectorises the arithmetic), so the powf calls follow one another closely.
+    // glides (DirectionGlide), and is null while the direction stands. The taper is a function of
+    // the follower output and the direction alone: while the direction stands and the output is
+    // bit for bit what it was at the frame before, the power stands and powf is not called again.
+    // Each step of the taper runs over all the frames (the compiler vectorises the arithmetic), so
+    // the powf calls follow one another closely.
     void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown, const float* downWeights) noexcept
     {
         jassert (count > 0 && count <= maxTaperFrames);
         float exponent[maxTaperFrames], power[maxTaperFrames];
-        if (downWeights == nullptr)
-            for (int i = 0; i < count; ++i)
-                exponent[i] = SweepTaper::exponent (values[i], sweepDown);
-        else
+        auto& last = lastPot[k];
+
+        if (downWeights != nullptr)
+        {
             for (int i = 0; i < count; ++i)
                 exponent[i] = SweepTaper::exponent (values[i], downWeights[i]);
-
-        auto& last = lastPot[k];
-        bool held = reuseUnchanged && last.valid;
-        float e = last.exponent, p = last.power;
-        for (int i = 0; i < count; ++i)
-        {
-            if (! (held && BitIdentical::same (exponent[i], e)))
-                p = std::pow (taper.base, exponent[i]);
-            e = exponent[i];
-            held = reuseUnchanged;
-            power[i] = p;
+            for (int i = 0; i < count; ++i)
+                power[i] = std::pow (taper.base, exponent[i]);
+            last = { values[count - 1], downWeights[count - 1], true, power[count - 1] };
         }
-        last = { e, true, p };
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                exponent[i] = SweepTaper::exponent (values[i], sweepDown);
+
+            const float weight = DirectionGlide::target (sweepDown);
+            bool held = reuseUnchanged && last.valid && last.downWeight == weight;
+            float y = last.followerOutput, p = last.power;
+            for (int i = 0; i < count; ++i)
+            {
+                if (! (held && BitIdentical::same (values[i], y)))
+                    p = std::pow (taper.base, exponent[i]);
+                y = values[i];
+                held = reuseUnchanged;
+                power[i] = p;
+            }
+            last = { y, weight, true, p };
+        }
 
         for (int i = 0; i < count; ++i)
             values[i] = taper.fromPower (power[i]);
@@ -248,7 +258,7 @@ public:
 private:
     struct LastPot
     {
-        float exponent;
+        float followerOutput, downWeight;
         bool valid;
         float power;
     };
