@@ -88,6 +88,7 @@ Section "VST2-compatible plug-in" SecVst2
     ${If} $0 != ""
     ${AndIf} $0 != $Vst2Folder
         Delete "$0\${VST2_FILE}"
+        RMDir "$0"
     ${EndIf}
     SetOutPath "$Vst2Folder"
     File "${VST2_DLL}"

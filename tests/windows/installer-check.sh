@@ -14,6 +14,8 @@
 #  5. The uninstaller, started silently as Add/Remove Programs names it, removes every installed
 #     file, the folders it made and its registry entry, and leaves the user's Documents folder
 #     exactly as it was.
+#  6. Installing again offers the VST2 folder chosen the last time (silently: uses it), and
+#     replaces the DLL there.
 # Each step prints how long it took (for the record; nothing here asserts a time).
 set -euo pipefail
 export LC_ALL=C # one sort order for the file lists
@@ -143,6 +145,15 @@ if diff "$work/documents-before" "$work/documents-after" >&2; then
 else
     fail "the uninstaller changed the user's Documents folder (above: < before, > after)"
 fi
+step "installing again over an earlier install that put the VST2 DLL into another folder"
+old_folder="C:\\VST2 Plug-ins"
+mkdir -p "$(linux_path "$old_folder")"
+echo "an earlier install's copy" > "$(linux_path "$old_folder")/$product_key.dll"
+"$wine" reg add "$uninstall_key" /v VST2Folder /d "$old_folder" /f > /dev/null || fail "cannot note the earlier folder"
+"$wine" "$installer" /S || fail "the installer exited with status $?"
+[ "$(head -c 2 "$(linux_path "$old_folder")/$product_key.dll")" = MZ ] \
+    || fail "the DLL in the folder chosen the last time, $old_folder, was not replaced"
+[ ! -e "$(linux_path "$vst2_dll")" ] || fail "installing again put the VST2 DLL into the default folder too"
 step "done"
 
 [ $failures -eq 0 ] || { echo "$failures check(s) FAILED" >&2; exit 1; }
