@@ -211,7 +211,10 @@ public:
     // the powf calls follow one another closely.
     void tapers (int k, float* values, int count, const SweepTaper& taper, bool sweepDown, const float* downWeights) noexcept
     {
-        jassert (count > 0 && count <= maxTaperFrames);
+        // a block of one frame leaves nothing after its first frame: no frames, nothing changes
+        jassert (count >= 0 && count <= maxTaperFrames);
+        if (count == 0)
+            return;
         float exponent[maxTaperFrames], power[maxTaperFrames];
         auto& last = lastPot[k];
 
