@@ -83,6 +83,7 @@ void VelmorNewFolderComponent::show()
     textEditor_->grabKeyboardFocus();
     timerCallback();
     startTimer (okCheckPeriodMs);
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::hide()
@@ -91,6 +92,7 @@ void VelmorNewFolderComponent::hide()
     VelmorModalHandOver::giveBackToParent (*this, parentModal);
     setVisible (false);
     stopTimer();
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::paint (juce::Graphics& g)
@@ -111,8 +113,12 @@ void VelmorNewFolderComponent::createFolder()
     const auto name = juce::File::createLegalFileName (textEditor_->getText().trim()).trim();
     const auto folder = browser->getRoot();
 
+    // a name with nothing left that a file name may hold names no folder: ignored, without a word
+    if (name.isEmpty())
+        return;
+
     // only ever a direct child of the current folder
-    if (name.isEmpty() || name == "." || name == ".." || name.startsWithChar ('~'))
+    if (name == "." || name == ".." || name.startsWithChar ('~'))
         return showError (createFailedMessage);
 
     const auto candidate = folder.getChildFile (name);
