@@ -216,10 +216,10 @@ void drawLabel (juce::Graphics& g, juce::Label& label, const juce::String& shown
 
 juce::String VelmorWrappedLabel::getShownText()
 {
-    const auto font = getLookAndFeel().getLabelFont (*this);
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
     const auto area = VelmorTextFit::textArea (*this);
-    return VelmorTextFit::wrapped (font, getText(), (float) area.getWidth(),
-                                   juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())));
+    return VelmorTextFit::wrapped (labelFont, getText(), (float) area.getWidth(),
+                                   juce::jmax (1, (int) ((float) area.getHeight() / labelFont.getHeight())));
 }
 
 void VelmorWrappedLabel::paint (juce::Graphics& g)
