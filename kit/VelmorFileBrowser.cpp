@@ -32,6 +32,17 @@ struct PathBoxLook : LookAndFeel_VelmorJ5
     }
 };
 
+// The framework browser's parts, found by their types: their order among its children may change.
+template <typename Part>
+Part* firstChildOfType (const juce::Component* parent)
+{
+    if (parent != nullptr)
+        for (auto* child : parent->getChildren())
+            if (auto* part = dynamic_cast<Part*> (child))
+                return part;
+    return nullptr;
+}
+
 // The browser's default focus is its file-name box.
 struct NameBoxFirst : juce::KeyboardFocusTraverser
 {
@@ -234,20 +245,12 @@ void VelmorFileBrowser::timerCallback()
 
 juce::TextEditor* VelmorFileBrowser::getFileNameBox() const
 {
-    if (fileBrowser != nullptr)
-        for (auto* child : fileBrowser->getChildren())
-            if (auto* box = dynamic_cast<juce::TextEditor*> (child))
-                return box;
-    return nullptr;
+    return firstChildOfType<juce::TextEditor> (fileBrowser.get());
 }
 
 juce::ComboBox* VelmorFileBrowser::getPathBox() const
 {
-    if (fileBrowser != nullptr)
-        for (auto* child : fileBrowser->getChildren())
-            if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-                return box;
-    return nullptr;
+    return firstChildOfType<juce::ComboBox> (fileBrowser.get());
 }
 
 std::unique_ptr<juce::ComponentTraverser> VelmorFileBrowser::createKeyboardFocusTraverser()
