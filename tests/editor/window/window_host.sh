@@ -19,8 +19,8 @@ export QT2914_COMMON_DATA_DIR=$common
 "$(dirname "${BASH_SOURCE[0]}")/../../../tools/install-plugins.sh" "$build" > /dev/null \
     || { echo "installing the plug-ins failed"; exit 1; }
 case $format in
-    vst3) plugin="$HOME/.vst3/Sonovra QT2914.vst3" ;;
-    vst2) plugin="$HOME/.vst/libSonovra QT2914.so" ;;
+    vst3) plugin="$HOME/.vst3/SonovraQT2914.vst3" ;;
+    vst2) plugin="$HOME/.vst/SonovraQT2914.so" ;;
 esac
 
 # where the host puts the plug-in's window on the screen
