@@ -20,8 +20,9 @@ class ScopedFolders
 {
 public:
     explicit ScopedFolders (const juce::String& homeName = "home")
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("qt2914-editor-test", "", false)),
+        // a random name: tests run in parallel processes, and a name merely free at the moment
+        // of asking could be taken (and later deleted) by another one
+        : root (juce::File::createTempFile ("qt2914-editor-test")),
           homeFolderName (homeName),
           commonDataRoot (juce::File(), commonData())
     {
