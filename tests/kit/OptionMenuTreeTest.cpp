@@ -330,7 +330,8 @@ TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItemsAndSaysSoOnce)
     const auto root = describe (menu.getRootMenu());
     ASSERT_GE (root.size(), 2);
     EXPECT_EQ (root[0], "Many/");
-    juce::PopupMenu::MenuItemIterator it (menu.getRootMenu());
+    const auto rootMenu = menu.getRootMenu();
+    juce::PopupMenu::MenuItemIterator it (rootMenu);
     juce::StringArray notices;
     while (it.next())
         if (! it.getItem().isEnabled && ! it.getItem().isSeparator)
