@@ -48,8 +48,8 @@ common=$work/common
 mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$common/Velmor/User Manuals"
 "$(dirname "$0")/../../../tools/install-plugins.sh" "$build" > /dev/null || { echo "installing the plug-ins failed"; exit 1; }
 case $format in
-    vst3) plugin="$HOME/.vst3/Sonovra QT2914.vst3" ;;
-    vst2) plugin="$HOME/.vst/libSonovra QT2914.so" ;;
+    vst3) plugin="$HOME/.vst3/SonovraQT2914.vst3" ;;
+    vst2) plugin="$HOME/.vst/SonovraQT2914.so" ;;
 esac
 # the plug-in finds it at its real place (/opt on Linux), in the host's own mount namespace
 manual="/opt/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
