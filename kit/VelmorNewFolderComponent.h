@@ -10,11 +10,12 @@
 // name that exists already, or one that cannot be made, is reported in the dialog's own alert and
 // the dialog stays open with the typed text. Return clicks OK, Escape CANCEL.
 //
-// Only a direct child of the current folder is ever created: the name is trimmed and characters
-// that file names may not hold are dropped. A name with nothing left (empty, blanks, or only such
-// characters) is ignored without a message and the dialog stays open; ".", ".." and a name
-// starting with "~" (which the file system calls would take as a home folder) are refused with
-// the error text. When the dialog closes, the keyboard goes back to the browser's file-name box.
+// Only a direct child of the current folder is ever created: characters that file names may not
+// hold are dropped, and blanks and dots at either end. A name with nothing left (empty, blanks,
+// dots, or only such characters) is ignored without a message and the dialog stays open; a name
+// starting with "~" (which the file system calls would take as a home folder) and a name Windows
+// keeps for devices (CON, NUL, COM1...) are refused with the error text. When the dialog closes,
+// the keyboard goes back to the browser's file-name box.
 class VelmorNewFolderComponent : public juce::Component,
                                  public juce::Timer
 {

@@ -91,11 +91,14 @@ TEST_F (NewFolderDialog, TypedNamesMakeOnlyDirectChildrenOfTheCurrentFolder)
         { "an existing file", "Taken.txt", {}, exists },
         { "only blanks", "   ", {}, ignored },
         { "only dropped characters", "//??", {}, ignored },
-        { "dot", ".", {}, refused },
-        { "dot dot", "..", {}, refused },
+        { "dot", ".", {}, ignored },
+        { "dot dot", "..", {}, ignored },
         { "home folder", "~", {}, refused },
         { "a user's home folder, unknown user", "~qt2914-no-such-user", {}, refused },
-        { "dot dot after dropping slashes", "/../", {}, refused },
+        { "dot dot after dropping slashes", "/../", {}, ignored },
+        { "a leading dot would hide it", ".hidden", "hidden", nullptr },
+        { "a name Windows keeps for a device", "CON", {}, refused },
+        { "any case, any extension", "lpt1.old", {}, refused },
     };
     for (const auto& row : rows)
     {

@@ -23,7 +23,7 @@ source "$(dirname "$0")/window_host.sh"
 
 on_failure() { echo "---- files"; find "$HOME/Documents" 2> /dev/null | sed "s|^$HOME||"; }
 
-printf '%%PDF-1.4 placeholder\n' > "$manual"
+printf '%%PDF-1.4 placeholder\n' > "$manual_file"
 mkdir -p "$presets" "$work/nobin"
 # no xdg-open anywhere: the host's PATH holds an empty folder only
 start_host PATH="$work/nobin"

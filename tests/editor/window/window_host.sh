@@ -8,14 +8,17 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../kit/window_checks.sh"
 
-# --- folders: nothing of the test machine is read or written
+# --- folders: nothing of the test machine is read or written. The common data folder is the
+# test's own, mounted where the plug-in looks (/opt on Linux) for the host alone
+# (tools/with-common-data.sh): manual_file is where the test puts the manual, manual where the
+# plug-in finds it.
 export HOME=$work/home
 common=$work/common
 presets=$HOME/Documents/Velmor/Presets/SonovraQT2914
 factory_set="$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0"
-manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
-mkdir -p "$HOME" "$factory_set" "$(dirname "$manual")"
-export QT2914_COMMON_DATA_DIR=$common
+manual_file="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
+manual="/opt/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
+mkdir -p "$HOME" "$factory_set" "$(dirname "$manual_file")"
 "$(dirname "${BASH_SOURCE[0]}")/../../../tools/install-plugins.sh" "$build" > /dev/null \
     || { echo "installing the plug-ins failed"; exit 1; }
 case $format in
@@ -31,7 +34,8 @@ origin_y=40
 # until the plug-in's window is on the screen
 start_host() {
     touch "$work/commands"
-    start_app env "$@" "$host" "$format" "$plugin" "$work"
+    start_app "$(dirname "${BASH_SOURCE[0]}")/../../../tools/with-common-data.sh" "$common" \
+        env "$@" "$host" "$format" "$plugin" "$work"
     wait_for 60 '^ready' || { fail "the plug-in's window did not open"; exit 1; }
 }
 
