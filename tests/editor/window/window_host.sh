@@ -39,21 +39,7 @@ start_host() {
     wait_for 60 '^ready' || { fail "the plug-in's window did not open"; exit 1; }
 }
 
-cmd() { # command -> the host's answer (callable in a subshell: the number is the file's line count)
-    echo "$*" >> "$work/commands"
-    local n deadline=$((SECONDS + 20)) line
-    n=$(wc -l < "$work/commands")
-    while [ $SECONDS -le $deadline ]; do
-        line=$(grep -m1 "^reply $n " "$log")
-        if [ -n "$line" ]; then
-            echo "${line#reply "$n" }"
-            return 0
-        fi
-        sleep 0.02
-    done
-    echo "timeout"
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/host_commands.sh"
 
 # until_true SECONDS COMMAND...: until the command succeeds, or the cap runs out
 until_true() {
@@ -85,11 +71,6 @@ click_at() { # x y in the window [xdotool click options...]
     read -r x y <<< "$(screen "$1" "$2")"
     shift 2
     xdotool mousemove "$x" "$y" click "$@" 1
-}
-
-click_on() { # name [button]
-    read -r x y <<< "$(centre_of "$1")"
-    xdotool mousemove "$x" "$y" click "${2:-1}"
 }
 
 shot() { # name width height: a screenshot of the window into the output folder
