@@ -24,8 +24,15 @@ enum OptionsItem
 
 constexpr int menuItemHeight = 20;
 
-// the alert's error icon
+// the alert's icons
+constexpr int warningIcon = 1;
 constexpr int errorIcon = 4;
+
+// When the desktop cannot open something, the player is told where it is instead.
+juce::String couldNotOpen (const juce::String& what, const juce::String& whereItIs)
+{
+    return "Couldn't open " + what + ".\n" + whereItIs;
+}
 
 // The preset file that "Save Preset" may overwrite for a stored path: a *.vqtp file inside the
 // preset folder, or none for a path made elsewhere or leading out of the folder.
@@ -54,6 +61,7 @@ void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
     menu.addItem (userManualItem, "User Manual");
     menu.addSeparator();
     menu.addItem (websiteItem, "Velmor Website");
+    menu.setLookAndFeel (&getLookAndFeel());
 
     // the window may close while the menu is open
     juce::Component::SafePointer<SonovraQT2914AudioProcessorEditor> editor (this);
@@ -95,22 +103,30 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
         case presetFolderItem:
             // a folder that does not exist is not made just to be shown
-            if (presetFolder.isDirectory())
-                opener.openFile (presetFolder);
+            if (presetFolder.isDirectory() && ! opener.openFile (presetFolder))
+                showAlert (couldNotOpen ("the preset folder", "Your presets are in:\n\n\"" + presetFolder.getFullPathName() + "\""),
+                           warningIcon);
             break;
 
         case userManualItem:
         {
             const auto manual = ProductFolders::userManualFile();
             if (manual.existsAsFile())
-                opener.openFile (manual);
+            {
+                if (! opener.openFile (manual))
+                    showAlert (couldNotOpen ("the user manual", "You can find it at:\n\n\"" + manual.getFullPathName() + "\""),
+                               warningIcon);
+            }
             else
                 showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", errorIcon);
             break;
         }
 
         case websiteItem:
-            opener.openAddress (ProductIdentity::productPage);
+            if (! opener.openAddress (ProductIdentity::productPage))
+                showAlert (couldNotOpen ("a web browser", juce::String (ProductIdentity::vendor) + "'s web page is at:\n\n"
+                                                              + ProductIdentity::productPage),
+                           warningIcon);
             break;
 
         default:

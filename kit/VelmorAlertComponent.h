@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/Velmor2StateKickButton.h"
+#include "kit/VelmorClickShield.h"
 
 // The kit's message box: a full-window child of the plug-in window (325 x 454) that shows a
 // message, an icon and one or two buttons ("OK", or "OK" and "CANCEL") over a dark panel, and is
@@ -46,5 +47,7 @@ protected:
     std::unique_ptr<Velmor2StateKickButton> cancelButton;
 
 private:
+    VelmorClickShield clickShield;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorAlertComponent)
 };

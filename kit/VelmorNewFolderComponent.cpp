@@ -3,6 +3,7 @@
 #include "kit/VelmorDialogButton.h"
 #include "kit/VelmorDialogPictures.h"
 #include "kit/VelmorModalHandOver.h"
+#include "kit/VelmorPresetFiles.h"
 
 namespace
 {
@@ -83,6 +84,7 @@ void VelmorNewFolderComponent::show()
     textEditor_->grabKeyboardFocus();
     timerCallback();
     startTimer (okCheckPeriodMs);
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::hide()
@@ -91,6 +93,7 @@ void VelmorNewFolderComponent::hide()
     VelmorModalHandOver::giveBackToParent (*this, parentModal);
     setVisible (false);
     stopTimer();
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::paint (juce::Graphics& g)
@@ -108,11 +111,16 @@ void VelmorNewFolderComponent::createFolder()
     if (browser == nullptr)
         return;
 
-    const auto name = juce::File::createLegalFileName (textEditor_->getText().trim()).trim();
+    // no dots at either end either: a leading one would hide the folder from every listing
+    const auto name = VelmorPresetFiles::legalName (juce::File::createLegalFileName (textEditor_->getText()));
     const auto folder = browser->getRoot();
 
-    // only ever a direct child of the current folder
-    if (name.isEmpty() || name == "." || name == ".." || name.startsWithChar ('~'))
+    // a name with nothing left that a folder name may hold names no folder: ignored, without a word
+    if (name.isEmpty())
+        return;
+
+    // only ever a direct child of the current folder, never one Windows keeps for devices
+    if (name.startsWithChar ('~') || VelmorPresetFiles::isReservedName (name))
         return showError (createFailedMessage);
 
     const auto candidate = folder.getChildFile (name);

@@ -10,9 +10,12 @@
 // name that exists already, or one that cannot be made, is reported in the dialog's own alert and
 // the dialog stays open with the typed text. Return clicks OK, Escape CANCEL.
 //
-// Only a direct child of the current folder is ever created: the name is trimmed, characters that
-// file names may not hold are dropped, and an empty name, ".", "..", a name starting with "~"
-// (which the file system calls would take as a home folder) are refused with the error text.
+// Only a direct child of the current folder is ever created: characters that file names may not
+// hold are dropped, and blanks and dots at either end. A name with nothing left (empty, blanks,
+// dots, or only such characters) is ignored without a message and the dialog stays open; a name
+// starting with "~" (which the file system calls would take as a home folder) and a name Windows
+// keeps for devices (CON, NUL, COM1...) are refused with the error text. When the dialog closes,
+// the keyboard goes back to the browser's file-name box.
 class VelmorNewFolderComponent : public juce::Component,
                                  public juce::Timer
 {
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<Velmor2StateKickButton> cancelButton;
     std::unique_ptr<VelmorAlertComponent> alertComponent_;
     juce::FileBrowserComponent* browser = nullptr;
+    VelmorClickShield clickShield;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorNewFolderComponent)
 };
