@@ -1,5 +1,8 @@
 #include "tools/testhost/HostedPlugin.h"
 
+#include <atomic>
+#include <memory>
+
 HostedPlugin::HostedPlugin (Format f, const juce::File& file) : format (f)
 {
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
@@ -59,7 +62,7 @@ void HostedPlugin::setParameter (const juce::String& name, float normalisedValue
         p->setValueNotifyingHost (normalisedValue);
         p->endChangeGesture();
     }
-    pumpMessages (5);
+    deliverMessages();
 }
 
 juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer midi, juce::AudioBuffer<float>* input)
@@ -90,9 +93,23 @@ juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer 
     return buffer;
 }
 
-void HostedPlugin::pumpMessages (int milliseconds)
+bool HostedPlugin::runMessagesUntil (const std::function<bool()>& condition, int capMs)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) capMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+bool HostedPlugin::deliverMessages()
+{
+    auto delivered = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+    return runMessagesUntil ([delivered] { return delivered->load(); });
 }
 
 void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce::MemoryBlock& pluginState)
@@ -125,5 +142,5 @@ void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce
     }
 
     target.setStateInformation (container.getData(), (int) container.getSize());
-    pumpMessages (30);
+    deliverMessages();
 }

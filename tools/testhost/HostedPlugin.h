@@ -25,7 +25,7 @@ public:
     // the host's own parameter with this name (the plug-in's parameters come first)
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
 
-    // sets a parameter as a host's automation does, then lets the value reach the processor
+    // sets a parameter as a host's automation does (the processor takes it in its next block)
     void setParameter (const juce::String& name, float normalisedValue);
 
     // processes numBlocks blocks of a 440 Hz sine (amplitude 0.25) continuing from earlier calls;
@@ -33,7 +33,17 @@ public:
     juce::AudioBuffer<float> process (int numBlocks, juce::MidiBuffer midi = {},
                                       juce::AudioBuffer<float>* input = nullptr);
 
-    void pumpMessages (int milliseconds = 20);
+    // Runs the host's message loop until everything posted to it so far has been delivered (the
+    // loop runs posted messages in order: a marker posted now runs last). False if the loop never
+    // got there within a generous cap.
+    bool deliverMessages();
+
+    // Runs the host's message loop until the condition holds; false if it did not within capMs.
+    bool runMessagesUntil (const std::function<bool()>& condition, int capMs = waitCapMs);
+
+    // how long the host waits for the plug-in, its own message loop or another thread before it
+    // fails: far beyond what a slow, shared machine needs; a wait ends as soon as it may
+    static constexpr int waitCapMs = 60000;
 
     // Gives the plug-in one of its own state blocks (what its getStateInformation writes) the way
     // a host restores a saved session: inside the format's container (VST3: the component state

@@ -123,7 +123,7 @@ Rendered renderScene (HostedPlugin& host, const Scene& scene, juce::String& erro
     };
     for (const auto& [name, value] : settings)
         setParameter (p, name, value);
-    host.pumpMessages (10);
+    host.deliverMessages();
 
     TestSignal signal (scene.channels);
     juce::AudioBuffer<float> buffer (scene.channels, scene.block);
