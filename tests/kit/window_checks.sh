@@ -13,6 +13,8 @@
 #
 # The waits, for any window test:
 #   wait_until SECONDS COMMAND...        until the command succeeds (status 0/1; no verdict)
+#   with_nudges WAIT...                  a wait for what a pointer event should bring about,
+#                                        moving the pointer by a pixel as a hand would (below)
 #   expect_until DESCRIPTION COMMAND...  the same with the cap, as a check that passes or fails
 #   wait_for SECONDS PATTERN             until a log line after the mark matches
 #   expect_line DESCRIPTION PATTERN      the same as a check
@@ -93,8 +95,40 @@ wait_until() {
     while :; do
         "$@" && return 0
         [ $SECONDS -le $deadline ] || return 1
-        sleep 0.05
+        poll_pause
     done
+}
+
+# JUCE reads X events only when the X connection wakes it up. An Xlib call that reads from the
+# connection for its own answer (the open popup menu asks where the pointer is, 20 times a second;
+# a repaint waits for the server) pulls any events that came meanwhile into Xlib's queue, where
+# they wait until the connection wakes JUCE again: a press or release can sit unseen for as long
+# as the pointer stays still. A real hand is never that still. While `nudging` is 1 (with_nudges,
+# or a whole test that sets it), every wait moves the pointer by a pixel, back and forth, once a
+# second until the window shows what the event should have done (or the cap runs out).
+nudging=0 nudge_at=0 nudge_step=1 nudge_noted=0
+poll_pause() {
+    sleep 0.05
+    [ "$nudging" = 1 ] || return 0
+    if [ $nudge_at -eq 0 ]; then
+        nudge_at=$((SECONDS + 1))
+    elif [ $SECONDS -ge $nudge_at ]; then
+        [ "$nudge_noted" = 1 ] || { echo "note: nudging the pointer until the window sees the event"; nudge_noted=1; }
+        xdotool mousemove_relative -- "$nudge_step" 0
+        nudge_step=$((-nudge_step))
+        nudge_at=$((SECONDS + 1))
+    fi
+}
+
+# with_nudges COMMAND...: runs a wait (any of the family) with nudging on; without_nudges with it
+# off (a picture of a popup menu opened at the pointer would change with every nudge)
+with_nudges() {
+    local nudging=1 nudge_at=0 nudge_step=1 nudge_noted=0
+    "$@"
+}
+without_nudges() {
+    local nudging=0
+    "$@"
 }
 
 # expect_until DESCRIPTION COMMAND...: a check that passes once the command succeeds
@@ -211,21 +245,10 @@ menu_item_centre() {
     grep '^menu open' "$log" | tail -n 1 | awk -F' [|] item ' -v n="$1" '{ split($(n + 1), r, " "); print int(r[1] + r[3] / 2), int(r[2] + r[4] / 2) }'
 }
 
-# JUCE reads X events only when the X connection wakes it up. An Xlib call that reads from the
-# connection for its own answer (the open popup menu asks where the pointer is, 20 times a second)
-# pulls any events that came meanwhile into Xlib's queue, where they wait until the connection
-# wakes JUCE again: a press or release can sit unseen for as long as the pointer stays still. A
-# real hand is never that still; the test moves the pointer by a pixel, back and forth, until
-# the window shows it has seen the event (or the cap runs out).
-nudge_if_missed() { # pattern
-    local i step=1
-    for i in $(seq 20); do
-        wait_for 1 "$1" && return 0
-        [ "$i" -eq 1 ] && echo "note: nudging the pointer until the window sees the event"
-        xdotool mousemove_relative -- "$step" 0
-        step=$((-step))
-    done
-    return 1
+# nudge_if_missed PATTERN: waits, nudging, for a log line after the mark that an event sent before
+# should bring about
+nudge_if_missed() {
+    with_nudges wait_for "$wait_cap" "$1"
 }
 
 # click_seen X Y NAME: a left click at X Y on the component NAME, nudged through (see above)
@@ -254,12 +277,13 @@ same_picture() {
 # the picture REFERENCE and has stopped changing (two grabs in a row alike); the last grab goes to
 # SETTLED. Status 1 when that never happened within the cap.
 wait_region_changed() {
-    local grab previous deadline=$((SECONDS + wait_cap))
+    local grab previous changed=0 deadline=$((SECONDS + wait_cap))
     grab=$(mktemp "$work/grab.XXXXXX.png")
     previous=$(mktemp "$work/grab.XXXXXX.png")
     rm -f "$previous"
     while [ $SECONDS -le $deadline ]; do
         if grab_region "$grab" "$1" && ! same_picture "$grab" "$2"; then
+            changed=1
             if same_picture "$grab" "$previous"; then
                 [ -n "${3:-}" ] && cp "$grab" "$3"
                 rm -f "$grab" "$previous"
@@ -267,9 +291,10 @@ wait_region_changed() {
             fi
             cp "$grab" "$previous"
         fi
-        sleep 0.05
+        poll_pause
     done
     rm -f "$grab" "$previous"
+    [ $changed = 1 ] && echo "  (the screen in $1 changed but never settled)" || echo "  (the screen in $1 never changed)"
     return 1
 }
 
@@ -279,7 +304,7 @@ wait_region_is() {
     grab=$(mktemp "$work/grab.XXXXXX.png")
     while [ $SECONDS -le $deadline ]; do
         grab_region "$grab" "$1" && same_picture "$grab" "$2" && { status=0; break; }
-        sleep 0.05
+        poll_pause
     done
     rm -f "$grab"
     return $status

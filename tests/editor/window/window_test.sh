@@ -17,6 +17,9 @@ out=$4
 # fail, pass, set_mark, since_mark, the wait_* family, centre_of: the checks every window test
 # shares; it makes `work` (this run's folder) and `log` (the host's event log)
 source "$(dirname "$0")/../../kit/window_checks.sh"
+# Nearly every wait here is for what a pointer event should bring about: all of them nudge the
+# pointer as a hand would (window_checks.sh says why).
+nudging=1
 
 on_failure() {
     echo "---- xdg-open calls"; opener_log
@@ -164,7 +167,7 @@ shot() { # description, name, geometry, reference
         echo "screenshot: $out/${format}_$2.png"
         return 0
     fi
-    fail "$1 (the screen did not change)"
+    fail "$1"
     return 1
 }
 
@@ -311,7 +314,7 @@ read -r x y <<< "$(centre_of pedalPosKnob_)"
 xdotool mousemove "$x" "$y" mousedown 3
 if wait_until "$wait_cap" menu_open; then
     seen=$(now_us)
-    shot "the pedal's learn menu opens on the press" learn_menu "$menu_area" "$work/before-menu.png"
+    without_nudges shot "the pedal's learn menu opens on the press" learn_menu "$menu_area" "$work/before-menu.png"
     read -r ix iy _ <<< "$(cmd menuitem learn 1)"
     xdotool mousemove "$ix" "$iy"
     check "  Learn shows highlighted under the pointer" wait_until "$wait_cap" item_lit learn 1
@@ -339,7 +342,7 @@ fi
 grab_region "$work/before-menu.png" "$menu_area"
 click_on fileButton_
 if wait_until "$wait_cap" menu_open; then
-    shot "FILE opens the options menu" options_menu "$menu_area" "$work/before-menu.png"
+    without_nudges shot "FILE opens the options menu" options_menu "$menu_area" "$work/before-menu.png"
     xdotool key Escape
     check "  Escape or a click outside closes it" wait_until "$wait_cap" menu_gone_or_click_outside
 else
