@@ -176,7 +176,7 @@ TEST (FilmstripButtons, MissingOrTooShortPicturesDrawNothingAndStillClick)
     hotSpot.onClick = [&] { ++clicks; };
     EXPECT_EQ (kittest::frameShown (hotSpot, 2).frame, -1);
     hotSpot.triggerClick();
-    drainMessages();
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (clicks, 1);
 
     // Three rows cannot hold four frames: frame height 0, nothing drawn, no crash.

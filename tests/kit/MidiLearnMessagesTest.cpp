@@ -23,7 +23,7 @@ juce::StringArray messagesFor (const juce::String& name, int menuResult)
     widget.addActionListener (&listener);
     Widget::learnMenuItemChosen (menuResult, &widget);
     // action messages arrive later, on the message thread
-    drainMessages();
+    EXPECT_TRUE (deliverPostedMessages());
     widget.removeActionListener (&listener);
     return listener.messages;
 }
@@ -58,7 +58,7 @@ TEST (MidiLearnMessages, DismissedMenuOrDeletedWidgetSendsNothing)
     // the menu's callback after the widget is gone
     Velmor4StateButton3PDTMidiLearn::learnMenuItemChosen (1, nullptr);
     VelmorKnobMidiLearn::learnMenuItemChosen (2, nullptr);
-    drainMessages();
+    EXPECT_TRUE (deliverPostedMessages());
 }
 
 TEST (MidiLearnMessages, EachChoiceSendsExactlyOneMessageToEveryListener)
@@ -69,7 +69,7 @@ TEST (MidiLearnMessages, EachChoiceSendsExactlyOneMessageToEveryListener)
     knob.addActionListener (&b);
 
     VelmorKnobMidiLearn::learnMenuItemChosen (1, &knob);
-    drainMessages();
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (a.messages.size(), 1);
     EXPECT_EQ (b.messages.size(), 1);
 

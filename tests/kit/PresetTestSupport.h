@@ -37,6 +37,13 @@ inline bool makeLink (const juce::File& link, const juce::String& target)
     return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
 }
 
+// Runs every message posted so far (see deliverPostedMessages); a loop that never gets there fails
+// the test.
+inline void drainMessages()
+{
+    EXPECT_TRUE (deliverPostedMessages()) << "the message loop did not run what was posted";
+}
+
 // Clicks a button the way the framework does for a key or a double-click (asynchronously, and
 // dropped while the button is disabled) and waits until the click has been handled.
 inline void click (juce::Button& b)

@@ -37,7 +37,7 @@ TEST (VelmorSplashScreen, VersionTextChangesWithoutAChangeMessage)
     VelmorSplashScreen about ("aboutContainer_");
     about.getVersionLabel().addListener (&counter);
     about.setVersionText ("1.2.1 (64bit)");
-    drainMessages();
+    EXPECT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (about.getVersionLabel().getText(), "1.2.1 (64bit)");
     EXPECT_EQ (counter.changes, 0);

@@ -1,5 +1,6 @@
 #include "tools/testhost/EditorWindow.h"
 
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 #if JUCE_WINDOWS
@@ -82,21 +83,21 @@ bool run (HostedPlugin::Format format, const juce::File& plugin, const juce::Str
     {
         HostWindow window (*editor);
         const VerticalBlankStandIn refresh (window);
-        const bool shown = host.runMessagesUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
+        const bool shown = runUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
         if (c.expect (shown, "the editor's window did not appear"))
         {
             const auto r = editor->getScreenBounds();
             dir.getChildFile ("shown").replaceWithText (juce::String (r.getX()) + " " + juce::String (r.getY()) + " "
                                                        + juce::String (r.getWidth()) + " " + juce::String (r.getHeight()));
             // the script asks once it has its pictures, each within its own cap
-            c.expect (host.runMessagesUntil ([&] { return dir.getChildFile ("close").exists(); }, 5 * HostedPlugin::waitCapMs),
+            c.expect (runUntil ([&] { return dir.getChildFile ("close").exists(); }, 5 * waitCapMs),
                       "nobody asked to close the window");
         }
         window.clearContentComponent();
     }
 
     editor.reset();
-    host.deliverMessages();
+    deliverPostedMessages();
     return c.result();
 }
 } // namespace EditorWindow

@@ -1,5 +1,6 @@
 #include "tools/testhost/HostChecks.h"
 
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/Vst3Factory.h"
 
@@ -249,7 +250,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     }
 
     auto out = plugin.process (4, midiIn);
-    plugin.deliverMessages();
+    deliverPostedMessages();
     c.expect (allFinite (out), "output not finite");
     c.expect (parameterValues (p) == before, "unassigned MIDI changed a parameter");
 
@@ -269,7 +270,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     juce::AudioProcessor::copyXmlToBinary (PatchXml::writeFullState (patch), stateBlock);
     plugin.setPluginState (p, stateBlock);
     plugin.process (1);
-    plugin.deliverMessages();
+    deliverPostedMessages();
 
     juce::MidiBuffer pedal;
     pedal.addEvent (juce::MidiMessage::controllerEvent (2, 99, 0), 0);
@@ -279,7 +280,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     // host passes them to the plug-in's controller only, so there the audio is the witness.
     const bool hostSeesValues = format == HostedPlugin::Format::vst2;
     plugin.process (1, pedal);
-    plugin.deliverMessages();
+    deliverPostedMessages();
     plugin.process (1);
     if (hostSeesValues)
         c.expect (std::abs (p.getParameters()[ParameterTable::pedalPos]->getValue() - 1.0f) < 1e-4f,
@@ -288,7 +289,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     juce::MidiBuffer footswitchOff;
     footswitchOff.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 0);
     plugin.process (1, footswitchOff);
-    plugin.deliverMessages();
+    deliverPostedMessages();
     plugin.process (6);
     juce::AudioBuffer<float> input;
     auto dry = plugin.process (2, {}, &input);
@@ -324,7 +325,7 @@ bool state (HostedPlugin::Format format, const juce::File& file)
 
     other->prepareToPlay (48000.0, 512);
     other->setStateInformation (state.getData(), (int) state.getSize());
-    plugin.deliverMessages();
+    deliverPostedMessages();
     const auto restored = parameterValues (*other);
     for (int i = 0; i < saved.size(); ++i)
         c.expect (std::abs (restored[i] - saved[i]) < 1e-4f,
@@ -338,7 +339,7 @@ bool state (HostedPlugin::Format format, const juce::File& file)
         junk[i] = (char) random.nextInt (256);
     other->setStateInformation (junk.getData(), (int) junk.getSize());
     other->setStateInformation (junk.getData(), 0);
-    plugin.deliverMessages();
+    deliverPostedMessages();
     c.expect (parameterValues (*other) == restored, "junk state changed parameters");
     other->releaseResources();
 

@@ -1,7 +1,6 @@
 #include "tools/testhost/HostedPlugin.h"
 
-#include <atomic>
-#include <memory>
+#include "tests/MessageLoop.h"
 
 HostedPlugin::HostedPlugin (Format f, const juce::File& file) : format (f)
 {
@@ -62,7 +61,7 @@ void HostedPlugin::setParameter (const juce::String& name, float normalisedValue
         p->setValueNotifyingHost (normalisedValue);
         p->endChangeGesture();
     }
-    deliverMessages();
+    deliverPostedMessages();
 }
 
 juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer midi, juce::AudioBuffer<float>* input)
@@ -91,25 +90,6 @@ juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer 
     }
 
     return buffer;
-}
-
-bool HostedPlugin::runMessagesUntil (const std::function<bool()>& condition, int capMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) capMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
-bool HostedPlugin::deliverMessages()
-{
-    auto delivered = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
-    return runMessagesUntil ([delivered] { return delivered->load(); });
 }
 
 void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce::MemoryBlock& pluginState)
@@ -142,5 +122,5 @@ void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce
     }
 
     target.setStateInformation (container.getData(), (int) container.getSize());
-    deliverMessages();
+    deliverPostedMessages();
 }

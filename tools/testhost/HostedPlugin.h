@@ -33,18 +33,6 @@ public:
     juce::AudioBuffer<float> process (int numBlocks, juce::MidiBuffer midi = {},
                                       juce::AudioBuffer<float>* input = nullptr);
 
-    // Runs the host's message loop until everything posted to it so far has been delivered (the
-    // loop runs posted messages in order: a marker posted now runs last). False if the loop never
-    // got there within a generous cap.
-    bool deliverMessages();
-
-    // Runs the host's message loop until the condition holds; false if it did not within capMs.
-    bool runMessagesUntil (const std::function<bool()>& condition, int capMs = waitCapMs);
-
-    // how long the host waits for the plug-in, its own message loop or another thread before it
-    // fails: far beyond what a slow, shared machine needs; a wait ends as soon as it may
-    static constexpr int waitCapMs = 60000;
-
     // Gives the plug-in one of its own state blocks (what its getStateInformation writes) the way
     // a host restores a saved session: inside the format's container (VST3: the component state
     // in JUCE's host document; VST2: a bank chunk, as in an .fxb file).

@@ -6,6 +6,7 @@
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
 #include "processor/ProductFolders.h"
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 namespace
@@ -148,8 +149,8 @@ bool settle (HostedPlugin& host, juce::AudioPluginInstance& plugin, const PatchS
     for (int i = 0; i < 3; ++i)
         block();
 
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) HostedPlugin::waitCapMs;
-    while (! host.runMessagesUntil ([&] { return programMismatches (plugin, s, p).isEmpty(); }, 5))
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitCapMs;
+    while (! runUntil ([&] { return programMismatches (plugin, s, p).isEmpty(); }, 5))
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
