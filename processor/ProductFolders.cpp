@@ -1,15 +1,10 @@
 #include "processor/ProductFolders.h"
 
 #include "ProductIdentity.h"
+#include "processor/BoundedFile.h"
 
 namespace
 {
-// The folder names the product uses on every platform; Windows installers write the same ones.
-const char* const makerFolder = ProductIdentity::vendor;
-const char* const productFolder = ProductIdentity::productKey;
-const char* const factorySetVersion = "Ver.1.0.0";
-const char* const factorySetFallback = "All";
-
 juce::SpinLock overrideLock;
 juce::File documentsOverride, commonDataOverride;
 
@@ -19,12 +14,43 @@ juce::File overrideOf (const juce::File& f)
     return f;
 }
 
-juce::File factorySetsFolder()
+#if JUCE_LINUX || JUCE_BSD
+// The framework's own lookup (the first XDG_DOCUMENTS_DIR line of ~/.config/user-dirs.dirs that
+// names a folder, else ~/Documents), except that a relative value counts as unset: the framework
+// would take it below the host's working folder, wherever that happens to be. The file is read
+// within bounds and without blocking, like any file from outside.
+juce::File xdgDocumentsFolder()
 {
-    return ProductFolders::commonDataRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("Default Presets")
-        .getChildFile (productFolder);
+    constexpr juce::int64 maxConfigBytes = 64 * 1024;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    if (const auto config = BoundedFile::readText (home.getChildFile (".config/user-dirs.dirs"), maxConfigBytes))
+    {
+        for (const auto& line : juce::StringArray::fromLines (*config))
+        {
+            const auto entry = line.trimStart();
+            if (! entry.startsWith ("XDG_DOCUMENTS_DIR"))
+                continue;
+
+            const auto value = entry.replace ("$HOME", home.getFullPathName())
+                                   .fromFirstOccurrenceOf ("=", false, false)
+                                   .trim()
+                                   .unquoted();
+            if (juce::File::isAbsolutePath (value) && juce::File (value).isDirectory())
+                return juce::File (value);
+        }
+    }
+    return home.getChildFile ("Documents");
+}
+#endif
+
+// one child per folder name, never a separator typed into a name
+template <size_t n>
+juce::File below (juce::File root, const char* const (&path)[n])
+{
+    for (const auto* name : path)
+        root = root.getChildFile (name);
+    return root;
 }
 } // namespace
 
@@ -32,52 +58,47 @@ namespace ProductFolders
 {
 juce::File documentsRoot()
 {
-    const auto o = overrideOf (documentsOverride);
-    return o != juce::File() ? o : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (const auto o = overrideOf (documentsOverride); o != juce::File())
+        return o;
+
+   #if JUCE_LINUX || JUCE_BSD
+    return xdgDocumentsFolder();
+   #else
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+   #endif
 }
 
 juce::File commonDataRoot()
 {
-    const auto o = overrideOf (commonDataOverride);
-    if (o != juce::File())
+    if (const auto o = overrideOf (commonDataOverride); o != juce::File())
         return o;
-
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (commonDataVariable, {});
-    if (juce::File::isAbsolutePath (fromEnvironment))
-        return juce::File (fromEnvironment);
 
     return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 }
 
 juce::File userPresetFolder()
 {
-    return documentsRoot().getChildFile (makerFolder).getChildFile ("Presets").getChildFile (productFolder);
+    return below (documentsRoot(), ProductIdentity::userPresetPath);
 }
 
 juce::File settingsFile()
 {
-    return documentsRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("Settings")
-        .getChildFile (juce::String (productFolder) + ".setting");
+    return below (documentsRoot(), ProductIdentity::settingsPath).getChildFile (ProductIdentity::settingsFile);
 }
 
 juce::File factoryPresetFolder()
 {
-    return factorySetsFolder().getChildFile (factorySetVersion);
+    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySet);
 }
 
 juce::File factoryPresetFallbackFolder()
 {
-    return factorySetsFolder().getChildFile (factorySetFallback);
+    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySetFallback);
 }
 
 juce::File userManualFile()
 {
-    return commonDataRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("User Manuals")
-        .getChildFile (juce::String (productFolder) + " Manual.pdf");
+    return below (commonDataRoot(), ProductIdentity::manualPath).getChildFile (ProductIdentity::manualFile);
 }
 
 ScopedRoots::ScopedRoots (const juce::File& documents, const juce::File& commonData)
