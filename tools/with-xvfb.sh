@@ -34,8 +34,9 @@ Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1600x1000x24}
     3> "$workdir/display" > "$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
-# Xvfb writes the display number once it accepts clients.
-for _ in $(seq 100); do
+# Xvfb writes the display number once it accepts clients (a generous cap for a busy machine).
+deadline=$((SECONDS + 60))
+while [ $SECONDS -le $deadline ]; do
     [ -s "$workdir/display" ] && break
     kill -0 "$xvfb_pid" 2> /dev/null || break
     sleep 0.05

@@ -8,6 +8,7 @@
 #include "kit/VelmorKnob.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -61,12 +62,16 @@ TEST_F (EditorThreads, MessageThreadActionsRunSafelyBesideAutomationAndMidi)
     for (const auto& [name, action] : actions)
     {
         SCOPED_TRACE (name);
+        // the action alternates with at least two blocks (a generous cap: a machine that never
+        // schedules the audio thread fails here rather than hanging)
         const auto blocksBefore = blocks.load();
-        for (int turn = 0; turn < minimumTurns || blocks.load() < blocksBefore + 2; ++turn)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes (5);
+        for (int turn = 0; turn < minimumTurns || (blocks.load() < blocksBefore + 2 && std::chrono::steady_clock::now() < end); ++turn)
         {
             action (turn);
             tick();
         }
+        EXPECT_GE (blocks.load(), blocksBefore + 2);
     }
 
     stop.store (true);

@@ -4,6 +4,9 @@
 // opener, the player is told where each of them is.
 
 #include "EditorTestSupport.h"
+#include "tests/MessageLoop.h"
+
+#include <unistd.h>
 
 #include "kit/VelmorAlertComponent.h"
 
@@ -13,17 +16,22 @@ using namespace EditorTest;
 
 enum Item { savePreset = 1, savePresetAs, presetFolder, userManual, website };
 
-// A stub xdg-open first on PATH. Each call appends "call", then one "arg <value>" line per argument.
+// A stub xdg-open first on PATH. Each call writes its record ("call", then one "arg <value>" line
+// per argument) into a file of its own and renames it into the records folder when it is whole, so
+// a reader never sees half a record. Records are named by the time of the call.
 class StubOpener
 {
 public:
     StubOpener()
     {
         bin.createDirectory();
+        records.createDirectory();
+        const auto dir = records.getFullPathName();
         const auto script = bin.getChildFile ("xdg-open");
         script.replaceWithText ("#!/bin/sh\n"
-                                "{ echo call; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; } >> '"
-                                + log.getFullPathName() + "'\n", false, false, "\n");
+                                "partial=$(mktemp '" + dir + "/.partial.XXXXXX') || exit 1\n"
+                                "{ echo call; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; } > \"$partial\"\n"
+                                "mv \"$partial\" \"" + dir + "/$(date +%s%N).$$\"\n", false, false, "\n");
         script.setExecutePermission (true);
         oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
         setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
@@ -35,35 +43,65 @@ public:
         folder.deleteRecursively();
     }
 
-    // the log once it holds `calls` calls (the stub runs on its own), or what it holds after the cap
+    // The whole records, in the order of the calls, once there are at least `calls` of them and
+    // every opener started so far has ended (a late one cannot add a record afterwards). A cap that
+    // passes first is a failure; the records then are what there is.
     juce::StringArray waitForCalls (int calls) const
     {
-        for (int i = 0; i < 2000; ++i)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitCapMs;
+        while (numRecords() < calls || openerRunning())
         {
-            auto lines = juce::StringArray::fromLines (log.loadFileAsString().trimEnd());
-            lines.removeEmptyStrings();
-            if (lines.indexOf ("call") >= 0 && count (lines, "call") >= calls)
-                return lines;
+            if (juce::Time::getMillisecondCounter() > end)
+            {
+                ADD_FAILURE() << "the opener was called " << numRecords() << " time(s), not " << calls
+                              << (openerRunning() ? ", and is still running" : "");
+                break;
+            }
             juce::Thread::sleep (5);
         }
-        auto lines = juce::StringArray::fromLines (log.loadFileAsString().trimEnd());
+
+        juce::StringArray lines;
+        for (const auto& record : recordFiles())
+            lines.addLines (record.loadFileAsString().trimEnd());
         lines.removeEmptyStrings();
         return lines;
     }
 
 private:
-    static int count (const juce::StringArray& lines, const juce::String& s)
+    juce::Array<juce::File> recordFiles() const
     {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l == s ? 1 : 0;
-        return n;
+        auto files = records.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+        files.removeIf ([] (const juce::File& f) { return f.getFileName().startsWithChar ('.'); });
+        struct ByName { static int compareElements (const juce::File& a, const juce::File& b) { return a.getFileName().compare (b.getFileName()); } } order;
+        files.sort (order);
+        return files;
+    }
+
+    int numRecords() const { return recordFiles().size(); }
+
+    // Whether a process this test started (the window's openers) has not ended yet: a child that
+    // is not a zombie, found by its parent's id in /proc.
+    static bool openerRunning()
+    {
+        const auto self = juce::String ((int) getpid());
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*",
+                                                                       juce::File::FollowSymlinks::no))
+        {
+            if (! entry.getFileName().containsOnly ("0123456789"))
+                continue;
+            // "PID (NAME) STATE PPID ...": the name may hold spaces, so read after its last ')'
+            const auto fields = juce::StringArray::fromTokens (entry.getChildFile ("stat").loadFileAsString()
+                                                                   .fromLastOccurrenceOf (")", false, false), " ", "");
+            if (fields.size() > 2 && fields[1] == self && fields[0] != "Z")
+                return true;
+        }
+        return false;
     }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("qt2914-stub-opener", "", false);
     juce::File bin = folder.getChildFile ("bin");
-    juce::File log = folder.getChildFile ("calls.log");
+    juce::File records = folder.getChildFile ("calls");
     juce::String oldPath;
 };
 

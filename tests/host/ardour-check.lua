@@ -18,11 +18,25 @@ backend:set_buffer_size (512)
 local s = create_session (sessionDir, "qt2914", 48000)
 assert (s, "cannot create session")
 
--- the steady-state peak: let ramps and smoothing settle, then measure
+-- Waits until the engine has processed this many more samples. On a busy machine the Dummy
+-- backend runs late, so the audio is counted rather than the time; the cap (in real time) is far
+-- beyond what a slow machine needs.
+local function runSamples (n)
+    local target = AudioEngine:processed_samples () + n
+    for _ = 1, 6000 do -- at least 60 s
+        if AudioEngine:processed_samples () >= target then return true end
+        ARDOUR.LuaAPI.usleep (10000)
+    end
+    fail ("the engine did not process " .. n .. " samples")
+    return false
+end
+
+-- the steady-state peak: 0.3 s of audio for the footswitch's ramp (2048 samples) and smoothing
+-- to settle, then the peak of the next 0.3 s
 local function peakOf (track)
-    ARDOUR.LuaAPI.usleep (300000)
+    runSamples (14400)
     track:peak_meter ():reset_max ()
-    ARDOUR.LuaAPI.usleep (300000)
+    runSamples (14400)
     return track:peak_meter ():meter_level (0, ARDOUR.MeterType.MeterMaxPeak)
 end
 

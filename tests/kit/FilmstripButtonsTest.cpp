@@ -6,6 +6,7 @@
 #include "kit/Velmor4StateButton.h"
 #include "kit/Velmor4StateButton3PDT.h"
 #include "kit/Velmor4StateButtonLed.h"
+#include "tests/MessageLoop.h"
 #include "tests/kit/SyntheticStrip.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,7 @@ TEST (FilmstripButtons, MissingOrTooShortPicturesDrawNothingAndStillClick)
     hotSpot.onClick = [&] { ++clicks; };
     EXPECT_EQ (kittest::frameShown (hotSpot, 2).frame, -1);
     hotSpot.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (clicks, 1);
 
     // Three rows cannot hold four frames: frame height 0, nothing drawn, no crash.

@@ -3,6 +3,7 @@
 #include "kit/Velmor4StateButton3PDTMidiLearn.h"
 #include "kit/VelmorKnobMidiLearn.h"
 #include "kit/VelmorLearnMenu.h"
+#include "tests/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@ struct Listener : juce::ActionListener
     juce::StringArray messages;
 };
 
-// Action messages arrive later, on the message thread.
-void deliverPendingMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-}
-
 template <typename Widget>
 juce::StringArray messagesFor (const juce::String& name, int menuResult)
 {
@@ -27,7 +22,8 @@ juce::StringArray messagesFor (const juce::String& name, int menuResult)
     Listener listener;
     widget.addActionListener (&listener);
     Widget::learnMenuItemChosen (menuResult, &widget);
-    deliverPendingMessages();
+    // action messages arrive later, on the message thread
+    EXPECT_TRUE (deliverPostedMessages());
     widget.removeActionListener (&listener);
     return listener.messages;
 }
@@ -62,7 +58,7 @@ TEST (MidiLearnMessages, DismissedMenuOrDeletedWidgetSendsNothing)
     // the menu's callback after the widget is gone
     Velmor4StateButton3PDTMidiLearn::learnMenuItemChosen (1, nullptr);
     VelmorKnobMidiLearn::learnMenuItemChosen (2, nullptr);
-    deliverPendingMessages();
+    EXPECT_TRUE (deliverPostedMessages());
 }
 
 TEST (MidiLearnMessages, EachChoiceSendsExactlyOneMessageToEveryListener)
@@ -73,7 +69,7 @@ TEST (MidiLearnMessages, EachChoiceSendsExactlyOneMessageToEveryListener)
     knob.addActionListener (&b);
 
     VelmorKnobMidiLearn::learnMenuItemChosen (1, &knob);
-    deliverPendingMessages();
+    EXPECT_TRUE (deliverPostedMessages());
     EXPECT_EQ (a.messages.size(), 1);
     EXPECT_EQ (b.messages.size(), 1);
 

@@ -66,7 +66,8 @@ protected:
 };
 
 // Opens the FIFO for writing if a reader is still stuck on it after a generous while, so that a
-// reader that blocks (the fault) makes the test fail instead of hanging it.
+// reader that blocks (the fault) makes the test fail instead of hanging it. Only an open that
+// found a reader waiting counts: a slow machine that merely takes long does not.
 class FifoWatchdog
 {
 public:
@@ -88,16 +89,19 @@ private:
     void run()
     {
         std::unique_lock<std::mutex> lock (mutex);
-        if (wake.wait_for (lock, std::chrono::seconds (10), [this] { return done; }))
+        if (wake.wait_for (lock, std::chrono::seconds (60), [this] { return done; }))
             return;
 
-        // a reader is stuck: let every open for reading through until the test is done
-        unblocked = true;
+        // a reader may be stuck: let every open for reading through until the test is done (a
+        // non-blocking open for writing succeeds only while a reader has the FIFO open)
         while (! wake.wait_for (lock, std::chrono::milliseconds (50), [this] { return done; }))
         {
             const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
+            {
+                unblocked = true;
                 ::close (fd);
+            }
         }
     }
 

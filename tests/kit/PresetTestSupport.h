@@ -37,14 +37,11 @@ inline bool makeLink (const juce::File& link, const juce::String& target)
     return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
 }
 
-// Runs every message posted so far. A click posted before this call has been handled (or
-// dropped) when it returns: the framework runs posted messages in order, so this is the proof
-// that a click which "does nothing" had its chance.
+// Runs every message posted so far (see deliverPostedMessages); a loop that never gets there fails
+// the test.
 inline void drainMessages()
 {
-    auto done = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([done] { *done = true; });
-    runUntil ([done] { return done->load(); });
+    EXPECT_TRUE (deliverPostedMessages()) << "the message loop did not run what was posted";
 }
 
 // Clicks a button the way the framework does for a key or a double-click (asynchronously, and

@@ -1,6 +1,7 @@
 // The about box: its picture and size, the version label, and the modal show/hide cycle.
 
 #include "kit/VelmorSplashScreen.h"
+#include "tests/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST (VelmorSplashScreen, VersionTextChangesWithoutAChangeMessage)
     VelmorSplashScreen about ("aboutContainer_");
     about.getVersionLabel().addListener (&counter);
     about.setVersionText ("1.2.1 (64bit)");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (deliverPostedMessages());
 
     EXPECT_EQ (about.getVersionLabel().getText(), "1.2.1 (64bit)");
     EXPECT_EQ (counter.changes, 0);

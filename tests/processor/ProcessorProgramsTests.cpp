@@ -1,4 +1,5 @@
 // Programs, A/B channels, preset files and host state through the processor itself.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -235,7 +236,8 @@ namespace
                 // the load has reached the lock the running block holds (a generous cap: a machine
                 // that never schedules the thread fails here rather than hanging)
                 bool waiting = false;
-                for (int tries = 0; tries < 200000 && ! waiting; ++tries)
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+                while (! waiting && std::chrono::steady_clock::now() < end)
                 {
                     waiting = loadingThread != 0 && isWaitingOnALock (loadingThread);
                     std::this_thread::yield();

@@ -12,6 +12,7 @@
 #include "tests/processor/ProcessorTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace ProcessorTest;
@@ -151,7 +152,10 @@ TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
     for (auto lane : { Lane::hostLoads, Lane::editorLoads, Lane::editor, Lane::hostReads, Lane::automation })
         lanes.emplace_back (runLane, lane);
 
-    while (actionsWithAllTurns.load() < numActions)
+    // (a cap far beyond what a slow machine under the thread sanitizer needs; the checks below then
+    // name the actions that did not get their turns)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes (5);
+    while (actionsWithAllTurns.load() < numActions && std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
     stopAudio = true;
 

@@ -20,8 +20,12 @@ trap finish EXIT
 "$QT2914_WINE" "$1" "$2" "$3" "editor-window=Z:$work" &
 host_pid=$!
 
+# Every wait below is for a condition, with a cap far beyond what a slow machine needs.
+cap=${WAIT_CAP:-60}
+
 # the host writes the editor's screen bounds once its window is up
-for _ in $(seq 600); do
+deadline=$((SECONDS + cap))
+while [ $SECONDS -le $deadline ]; do
     [ -s "$work/shown" ] && break
     kill -0 "$host_pid" 2> /dev/null || break
     sleep 0.1
@@ -33,7 +37,8 @@ echo "editor window: ${w}x${h} at $x,$y"
 # screenshot OUTPUT [DIFFERENT_FROM]: the editor's picture once it has settled
 screenshot() {
     rm -f "$work/previous.png"
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + cap))
+    while [ $SECONDS -le $deadline ]; do
         import -window root -crop "${w}x${h}+${x}+${y}" +repage "$work/grab.png"
         if [ "$(identify -format %k "$work/grab.png")" -gt 16 ] && [ -f "$work/previous.png" ] \
             && compare -metric AE "$work/grab.png" "$work/previous.png" null: 2> /dev/null \

@@ -1,5 +1,6 @@
 #include "tools/testhost/EditorWindow.h"
 
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 #if JUCE_WINDOWS
@@ -58,19 +59,6 @@ struct VerticalBlankStandIn
 };
 #endif
 
-// the message loop runs until the condition holds or the time is up
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    return true;
-}
 } // namespace
 
 namespace EditorWindow
@@ -95,20 +83,21 @@ bool run (HostedPlugin::Format format, const juce::File& plugin, const juce::Str
     {
         HostWindow window (*editor);
         const VerticalBlankStandIn refresh (window);
-        const bool shown = pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; }, 30000);
+        const bool shown = runUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
         if (c.expect (shown, "the editor's window did not appear"))
         {
             const auto r = editor->getScreenBounds();
             dir.getChildFile ("shown").replaceWithText (juce::String (r.getX()) + " " + juce::String (r.getY()) + " "
                                                        + juce::String (r.getWidth()) + " " + juce::String (r.getHeight()));
-            c.expect (pumpUntil ([&] { return dir.getChildFile ("close").exists(); }, 120000),
+            // the script asks once it has its pictures, each within its own cap
+            c.expect (runUntil ([&] { return dir.getChildFile ("close").exists(); }, 5 * waitCapMs),
                       "nobody asked to close the window");
         }
         window.clearContentComponent();
     }
 
     editor.reset();
-    host.pumpMessages (50);
+    deliverPostedMessages();
     return c.result();
 }
 } // namespace EditorWindow

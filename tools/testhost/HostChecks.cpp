@@ -1,5 +1,6 @@
 #include "tools/testhost/HostChecks.h"
 
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/Vst3Factory.h"
 
@@ -249,7 +250,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     }
 
     auto out = plugin.process (4, midiIn);
-    plugin.pumpMessages (50);
+    deliverPostedMessages();
     c.expect (allFinite (out), "output not finite");
     c.expect (parameterValues (p) == before, "unassigned MIDI changed a parameter");
 
@@ -264,7 +265,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     // expression pedal sends it (99, 98, then data entry).
     restoreLearnedMidi (plugin, PatchXml::validatedMapping (false, 1, 64), PatchXml::validatedMapping (true, 2, 7));
     plugin.process (1);
-    plugin.pumpMessages (30);
+    deliverPostedMessages();
 
     juce::MidiBuffer pedal;
     pedal.addEvent (juce::MidiMessage::controllerEvent (2, 99, 0), 0);
@@ -274,7 +275,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     // host passes them to the plug-in's controller only, so there the audio is the witness.
     const bool hostSeesValues = format == HostedPlugin::Format::vst2;
     plugin.process (1, pedal);
-    plugin.pumpMessages (50);
+    deliverPostedMessages();
     plugin.process (1);
     if (hostSeesValues)
         c.expect (std::abs (p.getParameters()[ParameterTable::pedalPos]->getValue() - 1.0f) < 1e-4f,
@@ -283,7 +284,7 @@ bool midi (HostedPlugin::Format format, const juce::File& file)
     juce::MidiBuffer footswitchOff;
     footswitchOff.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 0);
     plugin.process (1, footswitchOff);
-    plugin.pumpMessages (50);
+    deliverPostedMessages();
     plugin.process (6);
     juce::AudioBuffer<float> input;
     auto dry = plugin.process (2, {}, &input);
@@ -319,7 +320,7 @@ bool state (HostedPlugin::Format format, const juce::File& file)
 
     other->prepareToPlay (48000.0, 512);
     other->setStateInformation (state.getData(), (int) state.getSize());
-    plugin.pumpMessages (50);
+    deliverPostedMessages();
     const auto restored = parameterValues (*other);
     for (int i = 0; i < saved.size(); ++i)
         c.expect (std::abs (restored[i] - saved[i]) < 1e-4f,
@@ -333,7 +334,7 @@ bool state (HostedPlugin::Format format, const juce::File& file)
         junk[i] = (char) random.nextInt (256);
     other->setStateInformation (junk.getData(), (int) junk.getSize());
     other->setStateInformation (junk.getData(), 0);
-    plugin.pumpMessages (50);
+    deliverPostedMessages();
     c.expect (parameterValues (*other) == restored, "junk state changed parameters");
     other->releaseResources();
 

@@ -1,5 +1,7 @@
 #include "tools/testhost/HostedPlugin.h"
 
+#include "tests/MessageLoop.h"
+
 HostedPlugin::HostedPlugin (Format f, const juce::File& file) : format (f)
 {
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
@@ -59,7 +61,7 @@ void HostedPlugin::setParameter (const juce::String& name, float normalisedValue
         p->setValueNotifyingHost (normalisedValue);
         p->endChangeGesture();
     }
-    pumpMessages (5);
+    deliverPostedMessages();
 }
 
 juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer midi, juce::AudioBuffer<float>* input)
@@ -88,11 +90,6 @@ juce::AudioBuffer<float> HostedPlugin::process (int numBlocks, juce::MidiBuffer 
     }
 
     return buffer;
-}
-
-void HostedPlugin::pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce::MemoryBlock& pluginState)
@@ -125,5 +122,5 @@ void HostedPlugin::setPluginState (juce::AudioPluginInstance& target, const juce
     }
 
     target.setStateInformation (container.getData(), (int) container.getSize());
-    pumpMessages (30);
+    deliverPostedMessages();
 }

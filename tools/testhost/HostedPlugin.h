@@ -25,15 +25,13 @@ public:
     // the host's own parameter with this name (the plug-in's parameters come first)
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const;
 
-    // sets a parameter as a host's automation does, then lets the value reach the processor
+    // sets a parameter as a host's automation does (the processor takes it in its next block)
     void setParameter (const juce::String& name, float normalisedValue);
 
     // processes numBlocks blocks of a 440 Hz sine (amplitude 0.25) continuing from earlier calls;
     // returns the output of the last block; input receives the matching input
     juce::AudioBuffer<float> process (int numBlocks, juce::MidiBuffer midi = {},
                                       juce::AudioBuffer<float>* input = nullptr);
-
-    void pumpMessages (int milliseconds = 20);
 
     // Gives the plug-in one of its own state blocks (what its getStateInformation writes) the way
     // a host restores a saved session: inside the format's container (VST3: the component state

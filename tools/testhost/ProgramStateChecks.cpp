@@ -6,6 +6,7 @@
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
 #include "processor/ProductFolders.h"
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 namespace
@@ -50,10 +51,12 @@ juce::String expectedName (const PatchState& s, int p)
     return PatchXml::programNameFromPath (slot.presetPath[slot.activeChannel.load()].get());
 }
 
-// The host's parameters show the active channel of program p.
-void expectProgram (Checker& c, juce::AudioPluginInstance& plugin, const PatchState& s, int p)
+// Where the host's parameters differ from the active channel of program p (empty when they show it).
+juce::StringArray programMismatches (juce::AudioPluginInstance& plugin, const PatchState& s, int p)
 {
-    c.expect (plugin.getCurrentProgram() == p, "current program " + juce::String (plugin.getCurrentProgram()) + ", expected " + juce::String (p));
+    juce::StringArray mismatches;
+    if (plugin.getCurrentProgram() != p)
+        mismatches.add ("current program " + juce::String (plugin.getCurrentProgram()) + ", expected " + juce::String (p));
     const auto& slot = s.presets[p];
     for (int k = 0; k < PatchXml::numValues; ++k)
     {
@@ -61,9 +64,17 @@ void expectProgram (Checker& c, juce::AudioPluginInstance& plugin, const PatchSt
         const bool toggle = ParameterTable::parameters[(size_t) k].kind == ParameterTable::Kind::toggle;
         const float expected = toggle ? (stored >= 0.5f ? 1.0f : 0.0f) : stored;
         const float actual = plugin.getParameters()[k]->getValue();
-        c.expect (std::abs (actual - expected) < 1.0e-4f,
-                  "program " + juce::String (p) + " parameter " + juce::String (k) + ": " + juce::String (actual) + " != " + juce::String (expected));
+        if (std::abs (actual - expected) >= 1.0e-4f)
+            mismatches.add ("program " + juce::String (p) + " parameter " + juce::String (k) + ": " + juce::String (actual) + " != " + juce::String (expected));
     }
+    return mismatches;
+}
+
+// The host's parameters show the active channel of program p.
+void expectProgram (Checker& c, juce::AudioPluginInstance& plugin, const PatchState& s, int p)
+{
+    for (const auto& mismatch : programMismatches (plugin, s, p))
+        c.expect (false, mismatch);
 }
 
 // The plug-in's own state block as the host carries it: the VST2 bank (or program) chunk, or the
@@ -122,17 +133,30 @@ juce::MemoryBlock pluginState (HostedPlugin::Format format, juce::AudioPluginIns
     return block;
 }
 
-void settle (HostedPlugin& host, juce::AudioPluginInstance& plugin)
+// Runs a few blocks, then more with the host's message loop between them until the host shows
+// program p. A program change may travel as a parameter that the plug-in takes in its next block,
+// and JUCE's VST3 host learns the values that follow from the plug-in's own message thread, some
+// time later. False if the host never showed it within a generous cap.
+bool settle (HostedPlugin& host, juce::AudioPluginInstance& plugin, const PatchState& s, int p)
 {
-    // a program change may travel as a parameter that the plug-in takes in its next block
     juce::AudioBuffer<float> buffer (2, 512);
-    for (int i = 0; i < 3; ++i)
+    const auto block = [&]
     {
         buffer.clear();
         juce::MidiBuffer midi;
         plugin.processBlock (buffer, midi);
-        host.pumpMessages (30);
+    };
+    for (int i = 0; i < 3; ++i)
+        block();
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitCapMs;
+    while (! runUntil ([&] { return programMismatches (plugin, s, p).isEmpty(); }, 5))
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        block();
     }
+    return true;
 }
 }
 
@@ -149,7 +173,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     const auto s = distinctState();
     const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
-    settle (host, host.get());
+    c.expect (settle (host, host.get(), s, 4), "the host never showed the restored program 4");
 
     // the host saves what it gave, and hands that to a fresh instance
     juce::MemoryBlock first;
@@ -164,7 +188,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
         return c.result();
     other->prepareToPlay (48000.0, 512);
     other->setStateInformation (first.getData(), (int) first.getSize());
-    settle (host, *other);
+    c.expect (settle (host, *other, s, 4), "the second instance never showed program 4");
 
     juce::MemoryBlock second;
     other->getStateInformation (second);
@@ -185,7 +209,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     for (int p : { 0, 7, 11, 1, 4 })
     {
         other->setCurrentProgram (p);
-        settle (host, *other);
+        c.expect (settle (host, *other, s, p), "the host never showed program " + juce::String (p));
         // what the host shows: every parameter read back through the format
         expectProgram (c, *other, s, p);
         if (format == HostedPlugin::Format::vst3)
@@ -207,7 +231,9 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
         for (int bad : { -1, 12 })
         {
             juce::VSTPluginFormat::dispatcher (other.get(), effSetProgram, 0, bad, nullptr, 0.0f);
-            settle (host, *other);
+            // (a VST2 host reads the program and the values from the plug-in directly: what
+            // settle sees is what the plug-in holds at once)
+            c.expect (settle (host, *other, s, 4), "program " + juce::String (bad) + " moved the host off program 4");
             expectProgram (c, *other, s, 4);
         }
     }
@@ -231,7 +257,7 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
     host.get().setCurrentProgram (2);
-    settle (host, host.get());
+    c.expect (settle (host, host.get(), s, 2), "the host never showed program 2");
     juce::MemoryBlock program;
     juce::VSTPluginFormat::getChunkData (&host.get(), program, true);
 
@@ -239,10 +265,13 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     if (! c.expect (other != nullptr, "second instance"))
         return c.result();
     other->prepareToPlay (48000.0, 512);
+    const auto initial = initialState();
     other->setCurrentProgram (5);
-    settle (host, *other);
+    c.expect (settle (host, *other, initial, 5), "the second instance never showed program 5");
     juce::VSTPluginFormat::setChunkData (other.get(), program.getData(), (int) program.getSize(), true);
-    settle (host, *other);
+    auto afterChunk = initialState();
+    afterChunk.presets[5] = s.presets[2];
+    c.expect (settle (host, *other, afterChunk, 5), "the second instance never showed the program chunk");
 
     // read back what the second instance now holds
     const auto full = pluginState (format, *other);
@@ -251,7 +280,6 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     if (! c.expect (xml != nullptr && PatchXml::readFullState (*xml, held, ProductFolders::userPresetFolder()), "state of the second instance"))
         return c.result();
 
-    const auto initial = initialState();
     c.expect (held.currentPreset == 5, "current program " + juce::String (held.currentPreset));
     for (int p = 0; p < PatchXml::numPrograms; ++p)
     {

@@ -1,5 +1,6 @@
 #include "tools/testhost/RenderCheck.h"
 
+#include "tests/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 #include <cstring>
@@ -123,7 +124,7 @@ Rendered renderScene (HostedPlugin& host, const Scene& scene, juce::String& erro
     };
     for (const auto& [name, value] : settings)
         setParameter (p, name, value);
-    host.pumpMessages (10);
+    deliverPostedMessages();
 
     TestSignal signal (scene.channels);
     juce::AudioBuffer<float> buffer (scene.channels, scene.block);

@@ -11,7 +11,8 @@
 //   param NAME VALUE           the plug-in told the host a parameter value (an edit, not the host's own)
 //   gesture NAME begin|end     the plug-in began or ended a change gesture
 //   shown NAME FRAME MS        an automated value reached the screen MS after the audio thread wrote it
-//   notshown NAME FRAME MS S:K the screen still showed strip S frame K after MS
+//   notshown NAME FRAME MS S:K the screen still showed strip S frame K after MS (or "never written":
+//                              the audio thread did not take the value)
 //
 // Commands:
 //   targets                    "target NAME X Y W H" for every control (screen coordinates)
@@ -50,8 +51,9 @@ namespace
 const juce::Point<int> windowOrigin { 40, 40 };
 const juce::Point<int> secondOrigin { 420, 40 };
 
-// how long the watcher waits for an automated value to appear before it gives up
-constexpr double watchCapMs = 5000.0;
+// how long the watcher waits for an automated value to be written and to appear before it gives
+// up: far beyond what a slow, shared machine needs (the watcher reports the moment it appears)
+constexpr double watchCapMs = 60000.0;
 
 constexpr int sampleRate = 48000;
 constexpr int blockSize = 256;
@@ -479,8 +481,16 @@ private:
         watchers.emplace_back (new std::thread ([this, written, expected, area, name, frame, &w]
         {
             ScreenReader screen;
+            const auto queued = nowMs();
             while (written->load() == 0.0)
+            {
+                if (nowMs() - queued > watchCapMs)
+                {
+                    log.write ("notshown " + name + " " + juce::String (frame) + " never written");
+                    return;
+                }
                 std::this_thread::yield();
+            }
             const auto start = written->load();
 
             for (;;)

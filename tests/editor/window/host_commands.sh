@@ -4,7 +4,7 @@
 
 cmd() { # command -> the host's answer (callable in a subshell: the number is the file's line count)
     echo "$*" >> "$work/commands"
-    local n deadline=$((SECONDS + 20)) line
+    local n deadline=$((SECONDS + ${wait_cap:-60})) line
     n=$(wc -l < "$work/commands")
     while [ $SECONDS -le $deadline ]; do
         line=$(grep -m1 "^reply $n " "$log")
@@ -22,3 +22,7 @@ click_on() { # name [button]: a click on the centre of the window's part of that
     read -r x y <<< "$(centre_of "$1")"
     xdotool mousemove "$x" "$y" click "${2:-1}"
 }
+
+menu_open() { [ "$(cmd menu)" != none ]; }
+menu_closed() { [ "$(cmd menu)" = none ]; }
+item_lit() { [[ "$(cmd menuitem "$1" "$2")" == *highlighted ]]; } # kind, item

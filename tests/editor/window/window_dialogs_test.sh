@@ -31,6 +31,7 @@ cmd targets > /dev/null
 
 # the footswitch's frame and the parameter lines since the mark
 footswitch_toggles() { since_mark | grep -c '^param onBypass '; }
+toggles_reach() { [ "$(footswitch_toggles)" -ge "$1" ]; }
 
 # double_click_spares_footswitch DESCRIPTION X Y DELAY_MS: a double-click at the window point X Y
 # that closes the shown dialog; then a single click on the footswitch away from that point proves
@@ -41,7 +42,7 @@ double_click_spares_footswitch() {
     jiggle
     expect_answer "$1: the dialog closes" none dialog
     click_at 268 445
-    if until_true 20 test "$(footswitch_toggles)" -ge 1; then
+    if wait_until "$wait_cap" toggles_reach 1; then
         [ "$(footswitch_toggles)" -eq 1 ] && pass "$1: the second click did not reach the footswitch" \
             || fail "$1: the footswitch toggled $(footswitch_toggles) times"
     else
@@ -55,7 +56,7 @@ click_on presetIncButton_
 click_on presetDecButton_
 click_on linkOnButton_
 # the key's own change comes after anything previous and next set off
-if wait_for 20 '^param linkOn '; then
+if wait_for "$wait_cap" '^param linkOn '; then
     [ -z "$(since_mark | grep '^param' | grep -v '^param linkOn ')" ] && pass "previous and next change no parameter" \
         || fail "previous or next changed: $(since_mark | grep '^param' | grep -v '^param linkOn ' | head -n 1)"
 else
@@ -98,11 +99,11 @@ save_as() { # name
 save_as "Stomp"
 shot save_browser 325 454
 double_click_spares_footswitch "SAVE (120 ms)" 264 372 120
-until_true 20 test -f "$presets/Stomp.vqtp" && pass "  Stomp.vqtp is saved" || fail "  Stomp.vqtp was not saved"
+wait_until "$wait_cap" test -f "$presets/Stomp.vqtp" && pass "  Stomp.vqtp is saved" || fail "  Stomp.vqtp was not saved"
 
 save_as "Rhythm Funk Lead With Slow Attack And Sweep"
 double_click_spares_footswitch "SAVE (25 ms)" 264 372 25
-until_true 20 test -f "$presets/Rhythm Funk Lead With Slow Attack And Sweep.vqtp" && pass "  the long name is saved" \
+wait_until "$wait_cap" test -f "$presets/Rhythm Funk Lead With Slow Attack And Sweep.vqtp" && pass "  the long name is saved" \
     || fail "  the long name was not saved"
 
 save_as ""
@@ -112,7 +113,7 @@ double_click_spares_footswitch "CANCEL (25 ms)" 264 412 25
 
 # the long name marked modified: the name is shortened, the mark shows (looked at)
 cmd automate level 0.9 > /dev/null
-wait_for 20 '^shown level ' || fail "automated level did not show"
+wait_for "$wait_cap" '^shown level ' || fail "automated level did not show"
 shot long_name_modified 325 60
 
 # --- the overwrite question ("Save Preset" on the saved preset): its CANCEL over the footswitch
@@ -124,21 +125,21 @@ double_click_spares_footswitch "the overwrite question's CANCEL (120 ms)" 264 35
 second_window_leaves_the_look() {
     set_mark
     cmd second open > /dev/null
-    wait_for 60 '^second ready' && pass "a second instance's window opens" || fail "the second window did not open"
+    wait_for "$wait_cap" '^second ready' && pass "a second instance's window opens" || fail "the second window did not open"
     answers closed second close && pass "and closes" || fail "the second window did not close"
     click_on fileButton_
-    until_true 20 test "$(cmd menu)" != none || fail "the options menu did not open"
+    wait_until "$wait_cap" menu_open || fail "the options menu did not open"
     read -r ix iy _ <<< "$(cmd menuitem options 2)"
     xdotool mousemove "$ix" "$iy"
     # the product's menus highlight an item in white; the framework's stock look would not
-    if until_true 20 eval '[[ "$(cmd menuitem options 2)" == *highlighted ]]'; then
+    if wait_until "$wait_cap" item_lit options 2; then
         pass "the options menu keeps the product's look"
     else
         fail "the options menu lost the product's look after the other window closed"
     fi
     shot options_after_second_closed 500 500
     xdotool key Escape
-    until_true 20 answers none menu || fail "the options menu did not close"
+    wait_until "$wait_cap" answers none menu || fail "the options menu did not close"
 }
 # Not with the VST3 here: JUCE 7.0.5's VST3 wrapper on Linux drops the host's run loop for every
 # window when one closes, if the host gives them all the same one (as our host does); the window

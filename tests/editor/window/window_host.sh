@@ -36,21 +36,10 @@ start_host() {
     touch "$work/commands"
     start_app "$(dirname "${BASH_SOURCE[0]}")/../../../tools/with-common-data.sh" "$common" \
         env "$@" "$host" "$format" "$plugin" "$work"
-    wait_for 60 '^ready' || { fail "the plug-in's window did not open"; exit 1; }
+    wait_for "$wait_cap" '^ready' || { fail "the plug-in's window did not open"; exit 1; }
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/host_commands.sh"
-
-# until_true SECONDS COMMAND...: until the command succeeds, or the cap runs out
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    while [ $SECONDS -le $deadline ]; do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 answers() { # expected, command...: the host answers the command with the expected text
     [ "$(cmd "${@:2}")" = "$1" ]
@@ -60,7 +49,7 @@ answers() { # expected, command...: the host answers the command with the expect
 expect_answer() {
     local what=$1 expected=$2
     shift 2
-    if until_true 20 answers "$expected" "$@"; then pass "$what"; else fail "$what ($* answers \"$(cmd "$@")\", not \"$expected\")"; fi
+    if wait_until "$wait_cap" answers "$expected" "$@"; then pass "$what"; else fail "$what ($* answers \"$(cmd "$@")\", not \"$expected\")"; fi
 }
 
 # screen X Y: a point of the plug-in's window on the screen
@@ -80,19 +69,20 @@ shot() { # name width height: a screenshot of the window into the output folder
 # open_options_item N: FILE, then item N of the options menu
 open_options_item() {
     click_on fileButton_
-    until_true 20 test "$(cmd menu)" != none || { fail "the options menu did not open"; return 1; }
-    local ix iy
+    wait_until "$wait_cap" menu_open || { fail "the options menu did not open"; return 1; }
+    local ix iy seen
+    seen=$(now_us)
     read -r ix iy _ <<< "$(cmd menuitem options "$1")"
     xdotool mousemove "$ix" "$iy"
-    until_true 20 eval '[[ "$(cmd menuitem options '"$1"')" == *highlighted ]]' \
+    wait_until "$wait_cap" item_lit options "$1" \
         || { fail "options item $1 never showed highlighted under the pointer"; return 1; }
     # a popup menu takes a release in its first quarter second for the end of the click that
-    # opened it (see wait_highlighted in window_checks.sh)
-    sleep 0.3
+    # opened it (see wait_menu_takes_release in window_checks.sh)
+    wait_menu_takes_release "$seen"
     xdotool click 1
     # the open menu asks X where the pointer is, which can leave the click unseen in Xlib's queue
     # until the next event comes (see nudge_if_missed): a hand's jiggle brings it in
-    until_true 20 menu_closed_or_jiggle || fail "the options menu did not close"
+    wait_until "$wait_cap" menu_closed_or_jiggle || fail "the options menu did not close"
 }
 
 menu_closed_or_jiggle() {

@@ -15,29 +15,20 @@ host=$1
 format=$2
 build=$3
 out=$4
-mkdir -p "$out"
-work=$(mktemp -d /tmp/qt2914-window.XXXXXX)
-log=$work/events.log
-host_pid=""
-# fail, pass, set_mark, since_mark, wait_for, centre_of: the checks every window test shares
+# fail, pass, set_mark, since_mark, the wait_* family, centre_of: the checks every window test
+# shares; it makes `work` (this run's folder) and `log` (the host's event log)
 source "$(dirname "$0")/../../kit/window_checks.sh"
+# Nearly every wait here is for what a pointer event should bring about: all of them nudge the
+# pointer as a hand would (window_checks.sh says why).
+nudging=1
 
-finish() {
-    if [ -n "$host_pid" ]; then
-        kill "$host_pid" 2> /dev/null
-        wait "$host_pid" 2> /dev/null
-    fi
-    if [ $failures -ne 0 ]; then
-        echo "---- host events"; cat "$log"
-        echo "---- host output"; cat "$work/host.out"
-        echo "---- xdg-open calls"; cat "$work/xdg-open.log" 2> /dev/null
-    fi
-    [ -n "${KEEP_WINDOW_LOG:-}" ] && cp "$log" "$KEEP_WINDOW_LOG"
-    rm -rf "$work"
+on_failure() {
+    echo "---- xdg-open calls"; opener_log
 }
-trap finish EXIT
+keep_log() { [ -n "${KEEP_WINDOW_LOG:-}" ] && cp "$log" "$KEEP_WINDOW_LOG"; window_finish; }
+trap keep_log EXIT
 
-check() { # description, condition...
+check() { # description, condition... (checked now)
     local what=$1; shift
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
@@ -63,27 +54,38 @@ cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$factory/A-B Pairs/Lead Sweep (B).
 mkdir -p "$work/decoy/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0"
 cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$work/decoy/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Decoy.vqtp"
 export QT2914_COMMON_DATA_DIR=$work/decoy
-mkdir -p "$work/bin"
+# The stub opener writes each call's record ("call", then "arg VALUE" per argument) into a file of
+# its own and renames it into the calls folder when it is whole: a reader never sees half a record.
+calls=$work/xdg-open-calls
+mkdir -p "$work/bin" "$calls"
 cat > "$work/bin/xdg-open" << STUB
 #!/bin/sh
-{ echo call; for a in "\$@"; do printf 'arg %s\n' "\$a"; done; } >> '$work/xdg-open.log'
+partial=\$(mktemp '$calls/.partial.XXXXXX') || exit 1
+{ echo call; for a in "\$@"; do printf 'arg %s\n' "\$a"; done; } > "\$partial"
+mv "\$partial" "$calls/\$(date +%s%N).\$\$"
 STUB
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
+
+# the whole records so far, in the order of the calls
+opener_log() { find "$calls" -maxdepth 1 -type f ! -name '.*' -printf '%f\n' | sort | sed "s|^|$calls/|" | xargs -r cat; }
+calls_logged() { find "$calls" -maxdepth 1 -type f ! -name '.*' | wc -l; }
+calls_reach() { [ "$(calls_logged)" -ge "$1" ]; }
 
 # --- talking to the host
 
 source "$(dirname "$0")/host_commands.sh"
 
-# until the control shows frame FRAME (of strip STRIP), or a generous cap
+# the plug-in's window on the screen (the host puts it at 40,40), and a square from the same
+# corner that also holds the popup menus
+window_area=325x454+40+40
+menu_area=500x500+40+40
+
+shows_frame() { local r; r=$(cmd frame "$1"); [ "${r% *}" = "$2" ]; }
+# until the control shows frame FRAME (of strip STRIP), or the cap
 wait_frame() { # name, "strip frame"
-    local deadline=$((SECONDS + 10)) reading
-    while [ $SECONDS -le $deadline ]; do
-        reading=$(cmd frame "$1")
-        [ "${reading% *}" = "$2" ] && return 0
-        sleep 0.05
-    done
-    echo "  $1 shows ${reading% *}, expected $2"
+    wait_until "$wait_cap" shows_frame "$1" "$2" && return 0
+    echo "  $1 shows $(cmd frame "$1" | cut -d' ' -f1,2), expected $2"
     return 1
 }
 
@@ -92,6 +94,7 @@ value_is() { # name, expected value (5 decimals), read back through the host
     v=$(cmd get "$1")
     [ "$v" = "$2" ] || { echo "  $1 is $v, expected $2"; return 1; }
 }
+value_becomes() { wait_until "$wait_cap" value_is "$1" "$2" > /dev/null || value_is "$1" "$2"; }
 
 # the lines logged since the mark about one parameter, joined
 param_story() { since_mark | grep -E "^(param|gesture) $1 " | cut -d' ' -f1,3 | paste -sd' '; }
@@ -102,30 +105,77 @@ one_gesture() { # name: exactly one begin ... end around the values sent
     [[ "$story" =~ ^gesture\ begin(\ param\ [0-9.]+)+\ gesture\ end$ ]] || { echo "  $1: $story"; return 1; }
 }
 
-drag_up() { # name pixels
+# until the host has seen N change gestures on the parameter end since the mark
+gestures_ended() { [ "$(since_mark | grep -c "^gesture $1 end$")" -ge "$2" ]; } # parameter, N
+wait_gesture_end() { wait_until "$wait_cap" gestures_ended "$1" "${2:-1}"; }
+
+# drag_up NAME PARAMETER PIXELS: a left drag upwards on a knob (the window takes the press, the
+# moves and the release in the order they were sent), then waits until the host has seen the
+# change gesture end
+drag_up() {
     read -r x y <<< "$(centre_of "$1")"
     xdotool mousemove "$x" "$y" mousedown 1
-    for _ in $(seq $(($2 / 5))); do xdotool mousemove_relative -- 0 -5; sleep 0.02; done
+    for _ in $(seq $(($3 / 5))); do xdotool mousemove_relative -- 0 -5; done
     xdotool mouseup 1
+    wait_gesture_end "$2" || { fail "$1: the drag ended no change"; return 1; }
 }
 
-# waits until the host has seen the last parameter line settle (no new line for a few replies)
-settle() {
-    local before after
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        before=$(wc -l < "$log"); cmd frame qKnob_ > /dev/null; sleep 0.1; after=$(wc -l < "$log")
-        [ $((after - before)) -le 1 ] && return 0
+# The proof that the window has handled every pointer event sent so far: two clicks on the sweep
+# key (which ends as it was), each seen by the host as a change. The window takes pointer events
+# in order, so anything an earlier event set off has reached the host before the proof's first
+# line; before_proof gives the lines since the mark that came before it.
+prove_caught_up() {
+    local n
+    for n in 1 2; do
+        click_on sweepTypeButton_
+        wait_gesture_end sweepDownOn "$n" || { fail "the window did not take the proof's click"; return 1; }
     done
 }
+before_proof() { since_mark | sed '/^gesture sweepDownOn begin$/,$d'; }
 
 frame_for() { awk -v v="$1" -v n="$2" 'BEGIN { x = v * n; f = int(x); if (x - f > 0.5 || (x - f == 0.5 && f % 2 == 1)) f++; print f }'; }
 
+# the window is on the screen and drawn: the q knob shows the value the host reads
+shows_controls() { local q; q=$(cmd get q); wait_frame qKnob_ "0 $(frame_for "$q" 100)"; }
+
+name_is() { # which of "NAME", "NAME*", "NAME**" the preset name shows
+    [ "$(cmd text "$1|$1*|$1**")" = "$2" ]
+}
+
+# shot NAME GEOMETRY REFERENCE: waits until the screen in GEOMETRY has changed from REFERENCE and
+# settled, keeps that picture as OUTPUT/FORMAT_NAME.png and passes or fails DESCRIPTION
+shot() { # description, name, geometry, reference
+    if wait_region_changed "$3" "$4" "$out/${format}_$2.png"; then
+        pass "$1"
+        echo "screenshot: $out/${format}_$2.png"
+        return 0
+    fi
+    fail "$1"
+    return 1
+}
+
+# open_options_item ITEM WHAT: FILE, then a click on item ITEM of the options menu; each step waits
+# for the window to show the one before, and a step that never comes fails the check WHAT
+open_options_item() {
+    click_on fileButton_
+    wait_until "$wait_cap" menu_open || { fail "$2: the options menu did not open"; return 1; }
+    local seen ix iy
+    seen=$(now_us)
+    read -r ix iy _ <<< "$(cmd menuitem options "$1")"
+    xdotool mousemove "$ix" "$iy"
+    wait_until "$wait_cap" item_lit options "$1" || { fail "$2: item $1 never showed highlighted"; return 1; }
+    wait_menu_takes_release "$seen"
+    xdotool click 1
+    wait_until "$wait_cap" menu_closed || { fail "$2: the click on item $1 did not close the menu"; return 1; }
+}
+
+# closes the open menu: Escape, and clicks outside it until it has gone
+menu_gone_or_click_outside() { menu_closed && return 0; xdotool mousemove 600 700 click 1; return 1; }
+
 # ---------------------------------------------------------------------------------------------
 touch "$work/commands"
-"$(dirname "$0")/../../../tools/with-common-data.sh" "$common" \
-    "$host" "$format" "$plugin" "$work" > "$work/host.out" 2>&1 &
-host_pid=$!
-if ! wait_for 60 '^ready'; then fail "the plug-in's window did not open"; exit 1; fi
+start_app "$(dirname "$0")/../../../tools/with-common-data.sh" "$common" "$host" "$format" "$plugin" "$work"
+if ! wait_for "$wait_cap" '^ready'; then fail "the plug-in's window did not open"; exit 1; fi
 cmd targets > /dev/null
 check "the window shows every control at its default" wait_frame qKnob_ "0 50"
 for row in "bypassButton_ 0 2" "sweepTypeButton_ 0 0" "linkOnButton_ 0 0" "pedalPosKnob_ 0 0" \
@@ -137,15 +187,15 @@ done
 check "the factory set reached the user folder" test -f "$HOME/Documents/Velmor/Presets/SonovraQT2914/Rhythm Funk (A).vqtp"
 check "  from its own place, not from a folder an environment variable names" \
     test ! -e "$HOME/Documents/Velmor/Presets/SonovraQT2914/Decoy.vqtp"
-check "the preset name shows Init, marked: no such file" test "$(cmd text 'Init|Init*|Init**')" = "Init*"
+expect_until "the preset name shows Init, marked: no such file" name_is Init 'Init*'
 cmd screenshot "$out/${format}_defaults.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_defaults.png"
 
 # --- the click table: each control, its value read back through the host, its frame on screen
 set_mark
 click_on bypassButton_
-check "footswitch: the effect goes off" wait_for 10 '^param onBypass 0\.00000'
-settle
-check "  in one gesture" one_gesture onBypass
+check "footswitch: the effect goes off" wait_for "$wait_cap" '^param onBypass 0\.00000'
+check "  in one gesture" wait_gesture_end onBypass
+check "    exactly" one_gesture onBypass
 check "  read back" value_is onBypass 0.00000
 check "  LED dark on screen" wait_frame bypassButton_ "0 0"
 
@@ -153,29 +203,28 @@ for key in "sweepTypeButton_ sweepDownOn" "linkOnButton_ linkOn"; do
     read -r name parameter <<< "$key"
     set_mark
     click_on "$name"
-    check "$name: on" wait_for 10 "^param $parameter 1\.00000"
-    settle
-    check "  in one gesture" one_gesture "$parameter"
+    check "$name: on" wait_for "$wait_cap" "^param $parameter 1\.00000"
+    check "  in one gesture" wait_gesture_end "$parameter"
+    check "    exactly" one_gesture "$parameter"
     check "  read back" value_is "$parameter" 1.00000
     check "  LED lit on screen" wait_frame "$name" "0 1"
 done
 
 set_mark
 click_on type4ShortcutButton_
-check "MuLP hot spot: type 3" wait_for 10 '^param filterType 0\.60000'
-settle
-check "  in one gesture" one_gesture filterType
+check "MuLP hot spot: type 3" wait_for "$wait_cap" '^param filterType 0\.60000'
+check "  in one gesture" wait_gesture_end filterType
+check "    exactly" one_gesture filterType
 check "  the type knob points at MuLP" wait_frame filterTypeKnob_ "0 3"
 
 set_mark
 click_on type4ShortcutButton_
-settle
-check "the hot spot of the current type sends nothing" test -z "$(param_story filterType)"
+prove_caught_up
+check "the hot spot of the current type sends nothing" test -z "$(before_proof | grep -E '^(param|gesture) filterType ')"
 
 set_mark
-drag_up qKnob_ 40
-check "q knob drag: q rises" wait_for 10 '^param q 0\.(5[0-9]*[1-9]|[6-9])'
-settle
+drag_up qKnob_ q 40
+check "q knob drag: q rises" has_line '^param q 0\.(5[0-9]*[1-9]|[6-9])'
 check "  one gesture for the whole drag" one_gesture q
 q=$(cmd get q)
 check "  the knob shows the value the host reads ($q)" wait_frame qKnob_ "0 $(frame_for "$q" 100)"
@@ -183,92 +232,81 @@ check "  the knob shows the value the host reads ($q)" wait_frame qKnob_ "0 $(fr
 set_mark
 read -r x y <<< "$(centre_of qKnob_)"
 xdotool mousemove "$x" "$y" keydown alt click 1 keyup alt
-check "Alt-click: q back to 0.5" wait_for 10 '^param q 0\.50000'
-settle
-check "  in one gesture" one_gesture q
+check "Alt-click: q back to 0.5" wait_for "$wait_cap" '^param q 0\.50000'
+check "  in one gesture" wait_gesture_end q
+check "    exactly" one_gesture q
 check "  frame 50" wait_frame qKnob_ "0 50"
 
 set_mark
-drag_up envAttackKnob_ 30
-check "attack knob drag" wait_for 10 '^param envAttack '
-settle
+drag_up envAttackKnob_ envAttack 30
+check "attack knob drag" has_line '^param envAttack '
 set_mark
 read -r x y <<< "$(centre_of envAttackKnob_)"
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1
-check "double-click: attack back to 0.2" wait_for 10 '^param envAttack 0\.20000'
-settle
+check "double-click: attack back to 0.2" wait_for "$wait_cap" '^param envAttack 0\.20000'
 check "  frame 20" wait_frame envAttackKnob_ "0 20"
 
 set_mark
-drag_up levelKnob_ 40
-check "level knob drag on channel A" wait_for 10 '^param level '
-settle
+drag_up levelKnob_ level 40
+check "level knob drag on channel A" has_line '^param level '
 levelA=$(cmd get level)
 
 set_mark
 click_on abButton_
-check "A/B: channel B loads its own values" wait_for 10 '^param level 0\.50000'
-settle
-check "  the footswitch is back on with B" value_is onBypass 1.00000
+check "A/B: channel B loads its own values" wait_for "$wait_cap" '^param level 0\.50000'
+check "  the footswitch is back on with B" value_becomes onBypass 1.00000
 check "  the switch shows B" wait_frame abButton_ "0 1"
 check "  the copy button shows B to A" wait_frame abCopyButton_ "1 0"
 
 set_mark
 click_on abCopyButton_
-settle
-check "copy B to A sends no parameter" test -z "$(since_mark | grep '^param')"
+prove_caught_up
+check "copy B to A sends no parameter" test -z "$(before_proof | grep '^param')"
+set_mark
 click_on abButton_
-check "back to A: A now holds B's values (level was $levelA)" wait_for 10 '^param level 0\.50000'
-settle
+check "back to A: A now holds B's values (level was $levelA)" wait_for "$wait_cap" '^param level 0\.50000'
 check "  the copy button shows A to B" wait_frame abCopyButton_ "0 0"
 
 # --- automation from the host's audio thread reaches the screen; nothing comes back
 set_mark
 cmd automate q 0.8 > /dev/null
-if wait_for 10 '^(shown|notshown) q '; then
+if wait_for "$wait_cap" '^(shown|notshown) q '; then
     line=$(since_mark | grep -E '^(shown|notshown) q ' | head -n 1)
     check "automated q reaches the screen ($line ms)" grep -q '^shown' <<< "$line"
     echo "latency: $format q automation to screen: $(awk '{ print $4 }' <<< "$line") ms"
 else
     fail "the watcher never reported"
 fi
-settle
-check "  nothing is written back to the host" test -z "$(param_story q)"
+# the window has drawn the value: a write back would come from that refresh, before the proof
+prove_caught_up
+check "  nothing is written back to the host" test -z "$(before_proof | grep -E '^(param|gesture) q ')"
 check "  read back 0.8" value_is q 0.80000
-# the log would have shown a write: a click right after does
-set_mark
-click_on linkOnButton_
-check "  (a click right after is seen)" wait_for 10 '^param linkOn '
 
 for row in "level 0.25 levelKnob_" "pedalPos 0.66 pedalPosKnob_" "filterType 1.0 filterTypeKnob_" "onBypass 0.0 bypassButton_"; do
     read -r parameter value name <<< "$row"
     set_mark
     cmd automate "$parameter" "$value" > /dev/null
-    check "automated $parameter $value shows" wait_for 10 "^shown $parameter "
+    check "automated $parameter $value shows" wait_for "$wait_cap" "^shown $parameter "
     since_mark | grep -E "^shown $parameter " | awk -v f="$format" '{ print "latency: " f " " $2 " automation to screen: " $4 " ms" }'
 done
 
 # --- MIDI learn: "Learn" on the pedal knob, then a controller moves the pedal
+# each controller while learning is learned; once learned, the next one moves the pedal
+cc_moves_pedal() { cmd cc 1 11 64 > /dev/null; shows_frame pedalPosKnob_ "0 50"; }
 set_mark
+grab_region "$work/before-menu.png" "$menu_area"
 read -r x y <<< "$(centre_of pedalPosKnob_)"
 xdotool mousemove "$x" "$y" mousedown 3
-for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
-if [ "$(cmd menu)" != none ]; then
-    pass "the pedal's learn menu opens on the press"
-    cmd screenshot "$out/${format}_learn_menu.png" 500 500 > /dev/null && echo "screenshot: $out/${format}_learn_menu.png"
+if wait_until "$wait_cap" menu_open; then
+    seen=$(now_us)
+    without_nudges shot "the pedal's learn menu opens on the press" learn_menu "$menu_area" "$work/before-menu.png"
     read -r ix iy _ <<< "$(cmd menuitem learn 1)"
     xdotool mousemove "$ix" "$iy"
-    for _ in $(seq 200); do [[ "$(cmd menuitem learn 1)" == *highlighted ]] && break; sleep 0.05; done
-    sleep 0.3
+    check "  Learn shows highlighted under the pointer" wait_until "$wait_cap" item_lit learn 1
+    wait_menu_takes_release "$seen"
     xdotool mouseup 3
-    # each controller while learning is learned; once learned, the next one moves the pedal
-    learned=1
-    for _ in $(seq 100); do
-        cmd cc 1 11 64 > /dev/null
-        sleep 0.1
-        [ "$(cmd frame pedalPosKnob_ | cut -d' ' -f1,2)" = "0 50" ] && { learned=0; break; }
-    done
-    check "after Learn, controller 11 moves the pedal (to 64/127)" test $learned -eq 0
+    check "  releasing over it closes the menu" wait_until "$wait_cap" menu_closed
+    check "after Learn, controller 11 moves the pedal (to 64/127)" wait_until "$wait_cap" cc_moves_pedal
     cmd cc 1 11 127 > /dev/null
     check "  and to the top" wait_frame pedalPosKnob_ "0 100"
 else
@@ -276,115 +314,102 @@ else
     fail "the pedal's learn menu did not open"
 fi
 
-# --- the about box
+# --- the about box: shown from its hot spot, closed by a click on its picture
+grab_region "$work/before-about.png" "$window_area"
 click_on aboutShowButton_
-sleep 0.3
-cmd screenshot "$out/${format}_about.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_about.png"
-read -r x y <<< "$(centre_of bypassButton_)"
-xdotool mousemove "$x" "$y" click 1
-settle
+if shot "the about hot spot shows the about box" about "$window_area" "$work/before-about.png"; then
+    read -r x y <<< "$(centre_of bypassButton_)"
+    xdotool mousemove "$x" "$y" click 1
+    check "  a click on its picture closes it" wait_region_changed "$window_area" "$out/${format}_about.png"
+fi
 
 # --- the options menu: folder, manual, web page go to xdg-open as one argument each
-open_options_item() { # item
-    click_on fileButton_
-    for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
-    read -r ix iy _ <<< "$(cmd menuitem options "$1")"
-    xdotool mousemove "$ix" "$iy"
-    for _ in $(seq 200); do [[ "$(cmd menuitem options "$1")" == *highlighted ]] && break; sleep 0.05; done
-    # a popup menu ignores a release in its first quarter second (see wait_highlighted)
-    sleep 0.3
-    xdotool click 1
-    for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
-}
-calls_logged() { grep -c '^call$' "$work/xdg-open.log" 2> /dev/null || echo 0; }
-wait_calls() { for _ in $(seq 200); do [ "$(calls_logged)" -ge "$1" ] && return 0; sleep 0.05; done; return 1; }
-
+grab_region "$work/before-menu.png" "$menu_area"
 click_on fileButton_
-for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
-check "FILE opens the options menu" test "$(cmd menu)" != none
-cmd screenshot "$out/${format}_options_menu.png" 500 500 > /dev/null && echo "screenshot: $out/${format}_options_menu.png"
-xdotool key Escape
-for _ in $(seq 100); do [ "$(cmd menu)" = none ] && break; xdotool mousemove 600 700 click 1; sleep 0.1; done
+if wait_until "$wait_cap" menu_open; then
+    without_nudges shot "FILE opens the options menu" options_menu "$menu_area" "$work/before-menu.png"
+    xdotool key Escape
+    check "  Escape or a click outside closes it" wait_until "$wait_cap" menu_gone_or_click_outside
+else
+    fail "FILE opens the options menu"
+fi
 
-open_options_item 3
-check "Go to Preset Folder... opens the folder" wait_calls 1
-open_options_item 4
-check "User Manual opens the manual" wait_calls 2
-open_options_item 5
-check "Velmor Website opens the web page" wait_calls 3
+open_options_item 3 "Go to Preset Folder..." && check "Go to Preset Folder... opens the folder" wait_until "$wait_cap" calls_reach 1
+open_options_item 4 "User Manual" && check "User Manual opens the manual" wait_until "$wait_cap" calls_reach 2
+open_options_item 5 "Velmor Website" && check "Velmor Website opens the web page" wait_until "$wait_cap" calls_reach 3
 expected_calls="call
 arg $HOME/Documents/Velmor/Presets/SonovraQT2914
 call
 arg $manual
 call"
-check "  each target is one argument" test "$(head -n 5 "$work/xdg-open.log")" = "$expected_calls"
-check "  the web page is an https address" grep -q '^arg https://' "$work/xdg-open.log"
+check "  each target is one argument" test "$(opener_log | head -n 5)" = "$expected_calls"
+check "  the web page is an https address" grep -q '^arg https://' <<< "$(opener_log | sed -n 6p)"
+check "  nothing else was opened" test "$(opener_log | wc -l)" -eq 6
 
 # --- presets: next loads the first preset clean; automation marks it modified exactly once
 set_mark
 click_on presetIncButton_
-check "next: the first preset loads" wait_for 10 '^param level '
-settle
-check "  its name shows without the mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)"
+check "next: the first preset loads" wait_for "$wait_cap" '^param level '
+check "  its name shows without the mark" wait_until "$wait_cap" name_is 'Lead Sweep (B)' 'Lead Sweep (B)'
 cmd screenshot "$out/${format}_preset_loaded.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_preset_loaded.png"
+check "  and keeps it" name_is 'Lead Sweep (B)' 'Lead Sweep (B)'
+set_mark
 cmd automate level 0.9 > /dev/null
-check "  automated level shows" wait_for 10 '^shown level '
-for _ in $(seq 100); do [ "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*" ] && break; sleep 0.05; done
-check "  the name gains one mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*"
+check "  automated level shows" wait_for "$wait_cap" '^shown level '
+check "  the name gains one mark" wait_until "$wait_cap" name_is 'Lead Sweep (B)' 'Lead Sweep (B)*'
+set_mark
 cmd automate level 0.1 > /dev/null
-check "  automated again" wait_for 10 '^shown level .* .*$'
-settle
-check "  still exactly one mark" test "$(cmd text 'Lead Sweep (B)|Lead Sweep (B)*|Lead Sweep (B)**')" = "Lead Sweep (B)*"
+# the refresh that drew the knob also set the name
+check "  automated again" wait_for "$wait_cap" '^shown level '
+check "  still exactly one mark" name_is 'Lead Sweep (B)' 'Lead Sweep (B)*'
 cmd screenshot "$out/${format}_preset_modified.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_preset_modified.png"
 
 # "Save Preset" on that preset asks before overwriting it; CANCEL leaves the file as it was
 preset_file="$HOME/Documents/Velmor/Presets/SonovraQT2914/Lead Sweep (B).vqtp"
 before=$(md5sum < "$preset_file")
-open_options_item 1
-sleep 0.5
-cmd screenshot "$out/${format}_overwrite_question.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_overwrite_question.png"
-xdotool mousemove $((40 + 179 + 66)) $((40 + 307 + 25)) click 1
-settle
-check "  CANCEL leaves the preset file as it was" test "$(md5sum < "$preset_file")" = "$before"
+grab_region "$work/before-question.png" "$window_area"
+if open_options_item 1 "Save Preset" \
+    && shot "Save Preset on a preset file asks first" overwrite_question "$window_area" "$work/before-question.png"; then
+    xdotool mousemove $((40 + 179 + 66)) $((40 + 307 + 25)) click 1
+    check "  CANCEL closes the question" wait_region_changed "$window_area" "$out/${format}_overwrite_question.png"
+    check "  CANCEL leaves the preset file as it was" test "$(md5sum < "$preset_file")" = "$before"
+fi
 
 # --- closing the window with a menu open
 kept=$(cmd get level)
 click_on fileButton_
-for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
-check "the options menu is open before closing" test "$(cmd menu)" != none
+check "the options menu is open before closing" wait_until "$wait_cap" menu_open
 check "closing the window with the menu open" test "$(cmd close)" = closed
-for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
-check "  the menu goes with the window" test "$(cmd menu)" = none
+check "  the menu goes with the window" wait_until "$wait_cap" menu_closed
 check "  the host goes on (level still reads back)" value_is level "$kept"
 
 set_mark
 cmd open > /dev/null
-check "the window opens again" wait_for 30 '^ready'
-read -r x y <<< "$(centre_of pedalPosKnob_)"
-xdotool mousemove "$x" "$y" mousedown 3
-for _ in $(seq 200); do [ "$(cmd menu)" != none ] && break; sleep 0.05; done
-check "  a learn menu is open before closing" test "$(cmd menu)" != none
-check "closing the window with the learn menu open" test "$(cmd close)" = closed
-xdotool mouseup 3
-for _ in $(seq 200); do [ "$(cmd menu)" = none ] && break; sleep 0.05; done
-check "  that menu goes too" test "$(cmd menu)" = none
-check "  the host goes on" value_is level "$kept"
-check "closing wrote the settings file" test -f "$HOME/Documents/Velmor/Settings/SonovraQT2914.setting"
-
-set_mark
-cmd open > /dev/null
-check "the window opens once more" wait_for 30 '^ready'
+check "the window opens again" wait_for "$wait_cap" '^ready'
+check "  and shows its controls" shows_controls
+grab_region "$work/before-about.png" "$window_area"
 click_on aboutShowButton_
-sleep 0.3
+check "  the about box is open before closing" wait_region_changed "$window_area" "$work/before-about.png"
 check "closing the window with the about box open" test "$(cmd close)" = closed
 check "  the host goes on" value_is level "$kept"
 
+# (last: the right button held on the menu is released after the window has gone, and the
+# plug-in never hears of that release)
+set_mark
+cmd open > /dev/null
+check "the window opens once more" wait_for "$wait_cap" '^ready'
+check "  and shows its controls" shows_controls
+read -r x y <<< "$(centre_of pedalPosKnob_)"
+xdotool mousemove "$x" "$y" mousedown 3
+check "  a learn menu is open before closing" wait_until "$wait_cap" menu_open
+check "closing the window with the learn menu open" test "$(cmd close)" = closed
+xdotool mouseup 3
+check "  that menu goes too" wait_until "$wait_cap" menu_closed
+check "  the host goes on" value_is level "$kept"
+check "closing wrote the settings file" test -f "$HOME/Documents/Velmor/Settings/SonovraQT2914.setting"
+
 cmd quit > /dev/null
-wait "$host_pid"; status=$?; host_pid=""
+wait "$app_pid"; status=$?; app_pid=""
 check "the host ends cleanly (status $status)" test $status -eq 0
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all window checks passed"
+window_result window

@@ -70,22 +70,19 @@ type_text() {
 # the name box holds exactly TEXT, and the browser's timer has offered or withheld SAVE for it
 expect_name_and_save() { # text, 0|1
     expect_line "the name box shows \"$1\"" "^namebox $1\$"
-    local deadline=$((SECONDS + 20))
-    while [ $SECONDS -le $deadline ]; do
-        [ "$(last_value 'button savePresetBrowser_/OK' | awk '{ print $5 }')" = "$2" ] && {
-            pass "SAVE $([ "$2" = 1 ] && echo offered || echo withheld) for \"$1\""
-            return 0
-        }
-        sleep 0.05
-    done
-    fail "SAVE never became $2 for \"$1\""
+    if wait_until "$wait_cap" save_offered_is "$2"; then
+        pass "SAVE $([ "$2" = 1 ] && echo offered || echo withheld) for \"$1\""
+    else
+        fail "SAVE never became $2 for \"$1\""
+    fi
 }
+save_offered_is() { [ "$(last_value 'button savePresetBrowser_/OK' | awk '{ print $5 }')" = "$1" ]; }
 
 # ---------------------------------------------------------------------------------------------
 mkdir -p "$home"
 start_app "$harness" "$log" "$home"
 
-if ! wait_for 30 '^ready$'; then
+if ! wait_for "$wait_cap" '^ready$'; then
     fail "the harness window did not come up"
     exit 1
 fi
@@ -470,16 +467,17 @@ cp "$presets/Lead.vqtp" "$presets/Bass/Slow.vqtp"
 set_mark
 dismissed_from=$mark
 click_target presetMenu_
-expect_line "the preset menu opens" '^menu open'
+expect_menu_open "the preset menu opens"
 catch_up
 screenshot kit_dialogs_preset_menu.png $size || fail "screenshot"
 set_mark
+wait_menu_takes_release "$menu_seen"
 xdotool mousemove 420 400 click 1
 nudge_if_missed '^menu closed$'
 expect_line "a click outside dismisses it" '^menu closed$'
 set_mark
 click_target presetMenu_
-expect_line "it opens again" '^menu open'
+expect_menu_open "it opens again"
 catch_up
 # the root menu: the sub-folder Bass, then Lead.vqtp
 read -r ix iy <<< "$(menu_item_centre 2)"
@@ -500,7 +498,7 @@ stop_if_failed
 # it then reaches nothing
 set_mark
 click_target presetMenu_
-expect_line "the menu opens once more" '^menu open'
+expect_menu_open "the menu opens once more"
 catch_up
 echo "close-window" >> "$log.cmd"
 expect_line "the window closes under the open menu" '^window closed$'

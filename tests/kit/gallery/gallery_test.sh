@@ -17,7 +17,7 @@ size=1590x474
 # ---------------------------------------------------------------------------------------------
 start_app "$gallery" "$log"
 
-if ! wait_for 30 '^ready$'; then
+if ! wait_for "$wait_cap" '^ready$'; then
     fail "the gallery window did not come up"
     exit 1
 fi
@@ -61,7 +61,7 @@ xdotool mousemove "$fx" "$fy" mousedown 3
 # the press has been handled once the gallery logged it; a menu opened by it would show next tick
 expect_nothing_before "right press on the footswitch opens no menu yet" '^menu open' '^pointer down .* on bypassButton_ right$'
 xdotool mouseup 3
-expect_line "the footswitch's menu opens on release" '^menu open'
+expect_menu_open "the footswitch's menu opens on release"
 catch_up
 choose_learn_on_footswitch
 expect_line "choosing Learn on the footswitch sends its message" \
@@ -75,15 +75,16 @@ expect_no_line "a right click never toggles the footswitch" '^(toggle|click) byp
 # way and comes after anything the dismissed menu could have sent
 set_mark
 xdotool mousemove "$fx" "$fy" click 3
-expect_line "the footswitch's menu opens again" '^menu open'
+expect_menu_open "the footswitch's menu opens again"
 catch_up
 xdotool mousemove 340 300
 catch_up
+wait_menu_takes_release "$menu_seen"
 xdotool click 1
 nudge_if_missed '^menu closed$'
 expect_line "a click outside dismisses the menu" '^menu closed$'
 xdotool mousemove "$fx" "$fy" click 3
-expect_line "the footswitch's menu opens a third time" '^menu open .*'
+expect_menu_open "the footswitch's menu opens a third time"
 catch_up
 choose_learn_on_footswitch
 expect_line "the next choice sends its message" '^action Velmor4StateButton3PDTMidiLearn midiLearn'
@@ -115,7 +116,7 @@ expect_line "a double-click resets the attack knob to 0.2" '^value envAttackKnob
 # --- the knob's learn menu opens on the press; choosing by releasing over the item works
 set_mark
 xdotool mousemove "$kx" "$ky" mousedown 3
-expect_line "the knob's menu opens on the press" '^menu open'
+expect_menu_open "the knob's menu opens on the press"
 catch_up
 screenshot kit_gallery_menu.png $size || fail "screenshot"
 read -r ix iy <<< "$(menu_item_centre 3)"
