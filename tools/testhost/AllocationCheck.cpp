@@ -3,6 +3,7 @@
 #include "tools/testhost/AudioThreadAllocations.h"
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/HostChecks.h"
+#include "tests/MessageLoop.h"
 
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
@@ -107,7 +108,7 @@ bool run (HostedPlugin::Format format, const juce::File& file)
             }
         });
         audio.join();
-        plugin.pumpMessages (20);
+        deliverPostedMessages();
 
         const int counted = AudioThreadAllocations::counted();
         std::cout << where << warmUp << " allocations in the first " << warmUpBlocks << " process calls on the thread, "
