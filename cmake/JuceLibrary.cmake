@@ -15,10 +15,10 @@ target_compile_definitions(qt2914_juce_settings INTERFACE
     JUCE_USE_OGGVORBIS=0)
 
 # JUCE's module headers with the shared settings and nothing else: what our own compiled libraries
-# (processor, state) build against, so that the plug-in and the tests link the same objects. With
-# these definitions the headers preprocess to exactly the text the plug-in's JUCE build sees; the
-# tests' build below differs only by declarations our code never uses (modal-loop functions, the
-# hosting classes), none of which changes a class our code touches.
+# (state, processor, kit, editor) build against, so that the plug-in and the tests link the same
+# objects. With these definitions the headers preprocess to exactly the text the plug-in's JUCE
+# build sees; the tests' build below differs only by declarations our code never uses (modal-loop
+# functions, the hosting classes), none of which changes a class our code touches.
 add_library(qt2914_juce_headers INTERFACE)
 target_include_directories(qt2914_juce_headers INTERFACE
     $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>

@@ -4,19 +4,17 @@
 #include "processor/ProductFolders.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
-#include "processor/SonovraQT2914AudioProcessor.h"
+#include "kit/VelmorPresetProcessor.h"
 
 namespace
 {
 constexpr int saveMode = 5;
 constexpr int saveAsTitle = 1;
 constexpr int saveButton = 5;
-constexpr int warningIcon = 1;
-constexpr int errorIcon = 4;
 } // namespace
 
 VelmorPresetBrowser::VelmorPresetBrowser (const juce::String& name, const juce::String& text, const juce::File& initial,
-                                          const juce::String& pattern, SonovraQT2914AudioProcessor* p,
+                                          const juce::String& pattern, VelmorPresetProcessor* p,
                                           VelmorPresetMenu* menu)
     : VelmorFileBrowser (name, text, initial, pattern, saveMode, saveAsTitle, saveButton),
       processor (p),
@@ -139,7 +137,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
         {
             errorAlert_->setBounds (getLocalBounds());
             errorAlert_->setMessage (VelmorOverwriteComponent::saveFailedMessageFor (relative));
-            errorAlert_->show (1, errorIcon);
+            errorAlert_->show (1, VelmorAlertComponent::errorIcon);
             return;
         }
 
@@ -152,5 +150,5 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     overwriteComponent_->setBounds (getLocalBounds());
     overwriteComponent_->targetFile = path;
     overwriteComponent_->setMessage (VelmorOverwriteComponent::questionFor (relative));
-    overwriteComponent_->show (2, warningIcon);
+    overwriteComponent_->show (2, VelmorAlertComponent::warningIcon);
 }

@@ -1,7 +1,6 @@
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 #include "dsp/FadeLength.h"
-#include "editor/SonovraQT2914AudioProcessorEditor.h"
 #include "processor/DenormalsOff.h"
 
 #include <cstring>
@@ -60,8 +59,9 @@ Param* parameterAt (const juce::Array<juce::AudioProcessorParameter*>& all, int 
 } // namespace
 
 //==================================================================================================
-SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor()
-    : models { &cryBabyWah535Q, &vertexAxisWah, &voxGreyWah, &muLP, &muBP, &muHP }
+SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor (EditorFactory makeEditor)
+    : editorFactory (makeEditor),
+      models { &cryBabyWah535Q, &vertexAxisWah, &voxGreyWah, &muLP, &muBP, &muHP }
 {
     for (const auto& row : parameters)
     {
@@ -116,13 +116,23 @@ double SonovraQT2914AudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool SonovraQT2914AudioProcessor::acceptsMidi() const { return true; }
 bool SonovraQT2914AudioProcessor::producesMidi() const { return false; }
 bool SonovraQT2914AudioProcessor::isMidiEffect() const { return false; }
-bool SonovraQT2914AudioProcessor::hasEditor() const { return true; }
+bool SonovraQT2914AudioProcessor::hasEditor() const { return editorFactory != nullptr; }
 int SonovraQT2914AudioProcessor::getNumPrograms() { return numPrograms; }
 int SonovraQT2914AudioProcessor::getCurrentProgram() { return currentPreset.load(); }
 
 juce::AudioProcessorEditor* SonovraQT2914AudioProcessor::createEditor()
 {
-    return new SonovraQT2914AudioProcessorEditor (*this);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
+}
+
+void SonovraQT2914AudioProcessor::updateHostDisplay()
+{
+    juce::AudioProcessor::updateHostDisplay();
+}
+
+void SonovraQT2914AudioProcessor::updateHostDisplay (const ChangeDetails& details)
+{
+    juce::AudioProcessor::updateHostDisplay (details);
 }
 
 juce::int32 SonovraQT2914AudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

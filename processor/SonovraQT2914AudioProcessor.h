@@ -13,6 +13,7 @@
 #include "dsp/MuLP.h"
 #include "dsp/VertexAxisWah.h"
 #include "dsp/VoxGreyWah.h"
+#include "kit/VelmorPresetProcessor.h"
 #include "processor/MidiLearnController.h"
 #include "processor/MidiMapping.h"
 #include "processor/ParamRecord.h"
@@ -33,6 +34,7 @@
 // (PresetPath), which the audio thread never takes.
 class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
+                                    public VelmorPresetProcessor,
                                     private MidiLearnController::Target
 {
 public:
@@ -40,7 +42,12 @@ public:
     static constexpr int numPrograms = 12;
     static constexpr int numModels = 6;
 
-    SonovraQT2914AudioProcessor();
+    // The plug-in's window. The processor library does not know the editor: the plug-in target,
+    // where both meet, passes the function that makes it (plugin/PluginEntry.cpp). Without one,
+    // as in the headless programs and tests, the processor has no editor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (SonovraQT2914AudioProcessor&);
+
+    explicit SonovraQT2914AudioProcessor (EditorFactory makeEditor = nullptr);
     ~SonovraQT2914AudioProcessor() override;
 
     //==============================================================================================
@@ -67,17 +74,21 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
     juce::String getPresetPath() const;
-    void setPresetPath (const juce::String& path);
+    void setPresetPath (const juce::String& path) override;
     void copyChannel (int fromChannel, int toChannel);
-    juce::XmlElement createPatchXml (bool presetFile);
+    juce::XmlElement createPatchXml (bool presetFile) override;
     juce::XmlElement createCurrentProgramXml();
-    int loadPatchXml (const juce::XmlElement* xml, bool presetFile);
+    int loadPatchXml (const juce::XmlElement* xml, bool presetFile) override;
     bool loadCurrentProgramXml (const juce::XmlElement& xml);
-    bool isPresetModified (const juce::XmlElement* xml);
+    bool isPresetModified (const juce::XmlElement* xml) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    // The framework's call, also for the preset widgets: with the default change details, or with
+    // the details given.
+    void updateHostDisplay() override;
+    void updateHostDisplay (const ChangeDetails& details);
 
     //==============================================================================================
     // parameter listener (any thread)
@@ -170,6 +181,8 @@ private:
     void runModel (int index, float* left, float* right, int numSamples, bool stereoIn);
     PresetSlot& currentSlot() noexcept;
     const PresetSlot& currentSlot() const noexcept;
+
+    const EditorFactory editorFactory;
 
     // the models, in filter-type order
     CryBabyWah535Q cryBabyWah535Q;

@@ -39,10 +39,28 @@ TEST (ProcessorIdentity, WhatAHostAsksFor)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
-    EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getBypassParameter(), nullptr);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ (p.getProgramName (i), "Init");
+}
+
+// The processor library builds without the editor: the plug-in gives the processor the function
+// that makes its window (the host and window checks meet that window in the built plug-in).
+TEST (ProcessorIdentity, OffersTheWindowItIsGiven)
+{
+    SonovraQT2914AudioProcessor headless;
+    EXPECT_FALSE (headless.hasEditor());
+    EXPECT_EQ (headless.createEditor(), nullptr);
+
+    static SonovraQT2914AudioProcessor* madeFor = nullptr;
+    SonovraQT2914AudioProcessor withWindow ([] (SonovraQT2914AudioProcessor& p) -> juce::AudioProcessorEditor*
+                                            {
+                                                madeFor = &p;
+                                                return nullptr;
+                                            });
+    EXPECT_TRUE (withWindow.hasEditor());
+    withWindow.createEditor();
+    EXPECT_EQ (madeFor, &withWindow);
 }
 
 TEST (ProcessorIdentity, AaxPluginIds)
