@@ -24,9 +24,6 @@ enum OptionsItem
 
 constexpr int menuItemHeight = 20;
 
-// the alert's error icon
-constexpr int errorIcon = 4;
-
 // The preset file that "Save Preset" may overwrite for a stored path: a *.vqtp file inside the
 // preset folder, or none for a path made elsewhere or leading out of the folder.
 juce::File savablePreset (const juce::File& folder, const juce::String& storedPath)
@@ -105,7 +102,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             if (manual.existsAsFile())
                 opener.openFile (manual);
             else
-                showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", errorIcon);
+                showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", VelmorAlertComponent::errorIcon);
             break;
         }
 
