@@ -43,7 +43,6 @@ public:
 
     void timerCallback() override;
 
-    int getBrowserMode() const noexcept { return browserMode; }
     juce::FileBrowserComponent* getFileBrowser() const noexcept { return fileBrowser.get(); }
     // The framework browser's file-name box, found by its type.
     juce::TextEditor* getFileNameBox() const;
