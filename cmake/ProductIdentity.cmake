@@ -41,6 +41,33 @@ set(QT2914_PRODUCT_PAGE "https://${QT2914_VENDOR_DOMAIN}/${qt2914_product_lower}
 set(QT2914_DOWNLOAD_PAGE "${QT2914_PRODUCT_PAGE}/download")
 set(QT2914_SUPPORT_EMAIL "support@${QT2914_VENDOR_DOMAIN}")
 
+# Where the product's files live, below the user's Documents folder and below the machine's common
+# program-data folder (C:\ProgramData on Windows, /opt on Linux). The plug-in reads these names
+# (ProductFolders, through ProductIdentity.h) and the Windows installer writes them: both take
+# them from here. Each list is one folder name per element.
+set(QT2914_USER_PRESET_PATH "${QT2914_VENDOR};Presets;${QT2914_PRODUCT_KEY}")
+set(QT2914_SETTINGS_PATH "${QT2914_VENDOR};Settings")
+set(QT2914_SETTINGS_FILE "${QT2914_PRODUCT_KEY}.setting")
+set(QT2914_FACTORY_SETS_PATH "${QT2914_VENDOR};Default Presets;${QT2914_PRODUCT_KEY}")
+# the factory set of this release, and the older set that only seeds a missing user preset folder
+set(QT2914_FACTORY_SET "Ver.1.0.0")
+set(QT2914_FACTORY_SET_FALLBACK "All")
+set(QT2914_MANUAL_PATH "${QT2914_VENDOR};User Manuals")
+set(QT2914_MANUAL_FILE "${QT2914_PRODUCT_KEY} Manual.pdf")
+
+# the version resources of the Windows deliverables and of the installer
+set(QT2914_COPYRIGHT "Copyright (C) ${QT2914_VENDOR}. Free software under the GNU General Public License, version 3.")
+
+# The file names of the deliverables ("SonovraQT2914.vst3", "SonovraQT2914.dll"); hosts still show
+# the product name.
+set(QT2914_FILE_NAME "${QT2914_PRODUCT_KEY}")
+
+# the folder lists above as C++ initialisers: "Velmor", "Presets", "SonovraQT2914"
+foreach(path USER_PRESET SETTINGS FACTORY_SETS MANUAL)
+    list(JOIN QT2914_${path}_PATH "\", \"" qt2914_joined)
+    set(QT2914_${path}_PATH_CXX "\"${qt2914_joined}\"")
+endforeach()
+
 set(qt2914_identity_dir ${PROJECT_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ProductIdentity.h.in ${qt2914_identity_dir}/ProductIdentity.h @ONLY)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/IDENTITY)

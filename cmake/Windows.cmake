@@ -4,11 +4,12 @@
 set(QT2914_BUILD_TESTS OFF)
 set(QT2914_BUILD_BENCH OFF)
 
+# the version resources of the DLLs (plugin/CMakeLists.txt)
+enable_language(RC)
+
 # JUCE's GUI code has more sections per object file than the default COFF format holds.
-add_compile_options(-Wa,-mbig-obj)
-# Windows names a DLL as it is ("Sonovra QT2914.dll", not mingw's "lib" prefix), and a release
-# ships without the debug sections that the static runtime libraries bring along.
-set(CMAKE_SHARED_MODULE_PREFIX "")
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wa,-mbig-obj>)
+# A release ships without the debug sections that the static runtime libraries bring along.
 add_link_options($<$<CONFIG:Release>:-s>)
 
 # Debian's JUCE decodes PNG and JPEG with the system's libraries. For Windows they are static mingw

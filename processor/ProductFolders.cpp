@@ -4,12 +4,6 @@
 
 namespace
 {
-// The folder names the product uses on every platform; Windows installers write the same ones.
-const char* const makerFolder = ProductIdentity::vendor;
-const char* const productFolder = ProductIdentity::productKey;
-const char* const factorySetVersion = "Ver.1.0.0";
-const char* const factorySetFallback = "All";
-
 juce::SpinLock overrideLock;
 juce::File documentsOverride, commonDataOverride;
 
@@ -19,12 +13,13 @@ juce::File overrideOf (const juce::File& f)
     return f;
 }
 
-juce::File factorySetsFolder()
+// one child per folder name, never a separator typed into a name
+template <size_t n>
+juce::File below (juce::File root, const char* const (&path)[n])
 {
-    return ProductFolders::commonDataRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("Default Presets")
-        .getChildFile (productFolder);
+    for (const auto* name : path)
+        root = root.getChildFile (name);
+    return root;
 }
 } // namespace
 
@@ -51,33 +46,27 @@ juce::File commonDataRoot()
 
 juce::File userPresetFolder()
 {
-    return documentsRoot().getChildFile (makerFolder).getChildFile ("Presets").getChildFile (productFolder);
+    return below (documentsRoot(), ProductIdentity::userPresetPath);
 }
 
 juce::File settingsFile()
 {
-    return documentsRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("Settings")
-        .getChildFile (juce::String (productFolder) + ".setting");
+    return below (documentsRoot(), ProductIdentity::settingsPath).getChildFile (ProductIdentity::settingsFile);
 }
 
 juce::File factoryPresetFolder()
 {
-    return factorySetsFolder().getChildFile (factorySetVersion);
+    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySet);
 }
 
 juce::File factoryPresetFallbackFolder()
 {
-    return factorySetsFolder().getChildFile (factorySetFallback);
+    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySetFallback);
 }
 
 juce::File userManualFile()
 {
-    return commonDataRoot()
-        .getChildFile (makerFolder)
-        .getChildFile ("User Manuals")
-        .getChildFile (juce::String (productFolder) + " Manual.pdf");
+    return below (commonDataRoot(), ProductIdentity::manualPath).getChildFile (ProductIdentity::manualFile);
 }
 
 ScopedRoots::ScopedRoots (const juce::File& documents, const juce::File& commonData)

@@ -27,4 +27,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     xvfb xauth x11-utils xdotool imagemagick \
     ardour \
     pandoc weasyprint python3-matplotlib fonts-dejavu-core fonts-dejavu-extra \
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis

@@ -48,8 +48,8 @@ mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$comm
 export QT2914_COMMON_DATA_DIR=$common
 "$(dirname "$0")/../../../tools/install-plugins.sh" "$build" > /dev/null || { echo "installing the plug-ins failed"; exit 1; }
 case $format in
-    vst3) plugin="$HOME/.vst3/Sonovra QT2914.vst3" ;;
-    vst2) plugin="$HOME/.vst/libSonovra QT2914.so" ;;
+    vst3) plugin="$HOME/.vst3/SonovraQT2914.vst3" ;;
+    vst2) plugin="$HOME/.vst/SonovraQT2914.so" ;;
 esac
 manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
 printf '%%PDF-1.4 placeholder\n' > "$manual"
