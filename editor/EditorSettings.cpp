@@ -1,6 +1,7 @@
 #include "editor/EditorSettings.h"
 
 #include "processor/BoundedXml.h"
+#include "processor/DurableFile.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ bool write (const juce::File& settingsFile, bool presetsCopied)
     if (! settingsFile.getParentDirectory().createDirectory())
         return false;
 
-    // writeTo goes through a temporary file, so a failed write leaves the old file whole
-    return createDocument (presetsCopied).writeTo (settingsFile);
+    // a failed write, or a power loss, leaves the old file whole
+    return DurableFile::replaceWithText (settingsFile, createDocument (presetsCopied).toString());
 }
 } // namespace EditorSettings

@@ -1,15 +1,25 @@
 #include "editor/FactoryPresets.h"
 
+#include "kit/VelmorPresetFiles.h"
+#include "processor/BoundedFile.h"
+#include "processor/DurableFile.h"
+
 namespace FactoryPresets
 {
 namespace
 {
-// The file arrives whole or not at all: a copy cut short must not leave a truncated preset that
-// would then count as one the user already has.
-bool copyWhole (const juce::File& source, const juce::File& target)
+// Only what a preset file can be is copied: a regular file within the preset size cap, read
+// without blocking, so that a FIFO or a link to a device in the set can neither stall the window's
+// opening nor fill the disk. The copy arrives whole or not at all: one cut short must not leave a
+// truncated preset that would then count as one the user already has.
+enum class Copy { done, notAPresetFile, failed };
+
+Copy copyWhole (const juce::File& source, const juce::File& target)
 {
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    return source.copyFileTo (temporary.getFile()) && temporary.overwriteTargetFileWithTemporary();
+    const auto data = BoundedFile::read (source, VelmorPresetFiles::maxFileBytes);
+    if (! data.has_value())
+        return Copy::notAPresetFile;
+    return DurableFile::replaceWithData (target, data->getData(), data->getSize()) ? Copy::done : Copy::failed;
 }
 
 // Anything at the target's name (a file, a folder, even a dangling link) belongs to the user.
@@ -44,7 +54,10 @@ bool copyMissingFiles (const juce::File& set, const juce::File& destination)
         }
         else if (! userHas (target))
         {
-            complete = copyWhole (source, target) && complete;
+            // A file of the set that cannot be copied stays uncopied for good: counting it as a
+            // failure would copy the set again at every opening and bring back every preset the
+            // user has deleted since. Only a failure to write (a full disk) asks for another try.
+            complete = copyWhole (source, target) != Copy::failed && complete;
         }
     }
 

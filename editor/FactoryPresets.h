@@ -15,8 +15,9 @@ namespace FactoryPresets
     };
 
     // Copies every file of `set` (and of its sub-folders) that is missing at the same place below
-    // `destination`, creating folders as needed. Symbolic links to folders are not followed. True
-    // when nothing that was missing is missing any more.
+    // `destination`, creating folders as needed. Symbolic links to folders are not followed, and
+    // only regular files up to the preset size cap are copied (anything else in the set is left
+    // out for good). True when every such file that was missing has arrived.
     bool copyMissingFiles (const juce::File& set, const juce::File& destination);
 
     // The copy an editor makes when it opens: the current set until it has arrived once (the result

@@ -3,6 +3,7 @@
 #include "kit/VelmorDialogButton.h"
 #include "kit/VelmorDialogPictures.h"
 #include "kit/VelmorModalHandOver.h"
+#include "kit/VelmorPresetFiles.h"
 
 namespace
 {
@@ -107,11 +108,12 @@ void VelmorNewFolderComponent::createFolder()
     if (browser == nullptr)
         return;
 
-    const auto name = juce::File::createLegalFileName (textEditor_->getText().trim()).trim();
+    // no dots at either end either: a leading one would hide the folder from every listing
+    const auto name = VelmorPresetFiles::legalName (juce::File::createLegalFileName (textEditor_->getText()));
     const auto folder = browser->getRoot();
 
-    // only ever a direct child of the current folder
-    if (name.isEmpty() || name == "." || name == ".." || name.startsWithChar ('~'))
+    // only ever a direct child of the current folder, never one Windows keeps for devices
+    if (name.isEmpty() || name.startsWithChar ('~') || VelmorPresetFiles::isReservedName (name))
         return showError (createFailedMessage);
 
     const auto candidate = folder.getChildFile (name);

@@ -10,9 +10,10 @@
 // name that exists already, or one that cannot be made, is reported in the dialog's own alert and
 // the dialog stays open with the typed text. Return clicks OK, Escape CANCEL.
 //
-// Only a direct child of the current folder is ever created: the name is trimmed, characters that
-// file names may not hold are dropped, and an empty name, ".", "..", a name starting with "~"
-// (which the file system calls would take as a home folder) are refused with the error text.
+// Only a direct child of the current folder is ever created: characters that file names may not
+// hold are dropped, and blanks and dots at either end; an empty name, a name starting with "~"
+// (which the file system calls would take as a home folder) and a name Windows keeps for devices
+// (CON, NUL, COM1...) are refused with the error text.
 class VelmorNewFolderComponent : public juce::Component,
                                  public juce::Timer
 {

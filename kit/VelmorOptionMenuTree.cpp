@@ -4,11 +4,24 @@
 #include "kit/VelmorPresetFiles.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
 // the popup's rows, as in every menu of the plug-in window
 constexpr int menuItemHeight = 20;
+
+// a line the player reads but cannot choose
+const char* const listCutNotice = "Not every file is listed: too many, or too deep";
+constexpr int listCutNoticeId = std::numeric_limits<int>::max();
+
+// A sub-folder of the last folder in chain, as the file system resolves it; only a link needs
+// asking.
+juce::String resolvedBelow (const juce::StringArray& chain, const juce::File& sub)
+{
+    return sub.isSymbolicLink() ? VelmorPresetFiles::resolvedPath (sub)
+                                : chain[chain.size() - 1] + juce::File::getSeparatorString() + sub.getFileName();
+}
 
 juce::File absoluteFolder (const juce::String& path)
 {
@@ -19,32 +32,44 @@ juce::File absoluteFolder (const juce::String& path)
 struct VelmorOptionMenuTree::Scan
 {
     juce::String target;  // full path of the current file
-    int entries = 0;      // entries listed so far, against maxScanEntries
+    int shown = 0;        // folders and items put into the menus, against maxScanEntries
+    int read = 0;         // entries read, against maxScanReads
+    bool cut = false;     // a cap left something out
     bool found = false;
+    // the folders being scanned, root first, as the file system resolves them: a link back to
+    // one of them is a loop
+    juce::StringArray chain;
 
     struct Listing
     {
         std::vector<juce::File> folders, files;
     };
 
-    // One folder's direct sub-folders and matching files, each sorted. Every entry read counts
-    // against the budget, matching or not, so a folder of a million other files ends the scan
-    // as surely as a million presets. Links to folders are left out: following them could loop
-    // or leave the tree.
-    Listing list (const juce::File& folder, const juce::StringArray& patterns, bool withFolders)
+    // One folder's direct sub-folders and matching files, each sorted; hidden ones are left out.
+    // Only what the menu shows counts against maxScanEntries, so a folder crowded with other
+    // files hides nothing; reading stops only at the far larger maxScanReads.
+    Listing list (const juce::File& folder, const juce::StringArray& patterns, bool withFolders, bool belowDepth)
     {
         Listing result;
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
         {
-            if (entries >= maxScanEntries)
+            if (read >= maxScanReads)
+            {
+                cut = true;
                 break;
-            ++entries;
+            }
+            ++read;
 
             const auto& f = entry.getFile();
+            if (entry.isHidden() || VelmorPresetFiles::isHiddenName (f))
+                continue;
+
             if (entry.isDirectory())
             {
-                if (withFolders && ! f.isSymbolicLink())
+                if (withFolders && belowDepth)
                     result.folders.push_back (f);
+                else if (withFolders)
+                    cut = true; // too deep to follow
             }
             else if (matches (f.getFileName(), patterns))
             {
@@ -55,6 +80,18 @@ struct VelmorOptionMenuTree::Scan
         sort (result.folders);
         sort (result.files);
         return result;
+    }
+
+    // Takes one more entry into the menus, or notes that the cap cut the list.
+    bool take()
+    {
+        if (shown >= maxScanEntries)
+        {
+            cut = true;
+            return false;
+        }
+        ++shown;
+        return true;
     }
 
     static bool matches (const juce::String& name, const juce::StringArray& patterns)
@@ -165,6 +202,7 @@ bool VelmorOptionMenuTree::rebuildMenu()
     itemPaths.clear();
     itemNames.clear();
     nextItemId = 1;
+    listCut = false;
 
     const auto root = absoluteFolder (rootFolder);
     if (root == juce::File() || ! root.isDirectory())
@@ -172,7 +210,19 @@ bool VelmorOptionMenuTree::rebuildMenu()
 
     Scan scan;
     scan.target = root.getChildFile (currentPath).getFullPathName();
+    scan.chain.add (VelmorPresetFiles::resolvedPath (root));
     buildMenu (root, 0, scan);
+
+    // said once, at the end of the root menu, wherever the list was cut
+    listCut = scan.cut;
+    if (listCut)
+    {
+        juce::PopupMenu::Item notice (listCutNotice);
+        notice.itemID = listCutNoticeId;
+        notice.isEnabled = false;
+        menus.back().addSeparator();
+        menus.back().addItem (std::move (notice));
+    }
     return scan.found;
 }
 
@@ -186,17 +236,31 @@ int VelmorOptionMenuTree::buildMenu (const juce::File& folder, int depth, Scan& 
     patterns.trim();
     patterns.removeEmptyStrings();
 
-    const auto listing = scan.list (folder, patterns, useSubfolders && depth < maxScanDepth);
+    const auto listing = scan.list (folder, patterns, useSubfolders, depth < maxScanDepth);
 
     // menus grows while the sub-folders are scanned: take each one by index, afterwards
     std::vector<std::pair<juce::String, int>> subMenus;
     for (const auto& sub : listing.folders)
+    {
+        // a link back to a folder on the way here would loop: it is not a folder of its own
+        const auto resolved = resolvedBelow (scan.chain, sub);
+        if (scan.chain.contains (resolved))
+            continue;
+        if (! scan.take())
+            break;
+
+        scan.chain.add (resolved);
         subMenus.emplace_back (sub.getFileName(), buildMenu (sub, depth + 1, scan));
+        scan.chain.remove (scan.chain.size() - 1);
+    }
     for (const auto& [name, index] : subMenus)
         menu.addSubMenu (name, menus[(size_t) index], true);
 
     for (const auto& file : listing.files)
     {
+        if (! scan.take())
+            break;
+
         const auto path = file.getFullPathName();
         const bool ticked = path == scan.target;
         if (ticked)
@@ -213,6 +277,39 @@ int VelmorOptionMenuTree::buildMenu (const juce::File& folder, int depth, Scan& 
 
     menus.push_back (std::move (menu));
     return (int) menus.size() - 1;
+}
+
+bool VelmorOptionMenuTree::listsFolder (const juce::File& scanRoot, const juce::File& folder)
+{
+    const auto root = VelmorPresetFiles::lexicallyNormal (scanRoot);
+    const auto target = VelmorPresetFiles::lexicallyNormal (folder);
+    if (target == root)
+        return root.isDirectory();
+    if (! target.isAChildOf (root) || ! root.isDirectory())
+        return false;
+
+    const auto components = juce::StringArray::fromTokens (target.getRelativePathFrom (root),
+                                                           juce::File::getSeparatorString(), {});
+    if (components.size() > maxScanDepth)
+        return false;
+
+    // the scan's own rules, step by step: no hidden folder, no link back to a folder on the way
+    juce::StringArray chain { VelmorPresetFiles::resolvedPath (root) };
+    auto current = root;
+    for (const auto& name : components)
+    {
+        current = current.getChildFile (name);
+        if (! current.isDirectory())
+            return false;
+        if (VelmorPresetFiles::isHiddenName (current))
+            return false;
+
+        const auto resolved = resolvedBelow (chain, current);
+        if (chain.contains (resolved))
+            return false;
+        chain.add (resolved);
+    }
+    return true;
 }
 
 juce::PopupMenu VelmorOptionMenuTree::getRootMenu() const

@@ -15,13 +15,18 @@
 // from top to bottom. Paths use this platform's separator; a relative path given with '\' (made
 // on Windows) or '/' works the same. Matching the current file is case-sensitive on the whole path.
 //
-// The scan never follows a link to a folder, and stops at maxScanDepth levels and maxScanEntries
-// listed entries, so a looping or huge tree can neither hang nor exhaust the message thread.
+// Hidden files and folders (dot-files, and on Windows those marked hidden) are never listed. A link
+// to a folder is followed like a folder, unless it leads back to a folder on the way to it (a
+// loop), judged on the folders as the file system resolves them. The scan takes at most
+// maxScanEntries folders and items into the menus, goes maxScanDepth levels deep and reads at most
+// maxScanReads entries, so a looping or huge tree can neither hang nor exhaust the message thread;
+// when a cap leaves anything out, the root menu ends in one line that says so.
 class VelmorOptionMenuTree : public juce::Label
 {
 public:
     static constexpr int maxScanDepth = 16;
     static constexpr int maxScanEntries = 10000;
+    static constexpr int maxScanReads = 1000000;
 
     explicit VelmorOptionMenuTree (const juce::String& name);
     ~VelmorOptionMenuTree() override;
@@ -52,6 +57,12 @@ public:
 
     // The root menu of the last scan (empty before the first). Copies are cheap to look at.
     juce::PopupMenu getRootMenu() const;
+    // Whether a cap left something out of the last scan.
+    bool isListCut() const noexcept { return listCut; }
+
+    // Whether a scan of scanRoot lists folder (scanRoot itself included): the scan's rules
+    // for hidden folders, links that loop and depth, followed from the root down.
+    static bool listsFolder (const juce::File& scanRoot, const juce::File& folder);
 
     // Scans and pops up the root menu under the label, without waiting for it.
     void mouseDown (const juce::MouseEvent&) override;
@@ -83,6 +94,7 @@ protected:
     int currentItemId = 0;
     juce::String wildcard { "*" };
     bool useSubfolders = true;
+    bool listCut = false;
 
 private:
     struct Scan;

@@ -1,6 +1,7 @@
 #include "kit/VelmorPresetBrowser.h"
 
 #include "kit/VelmorDialogButton.h"
+#include "kit/VelmorOptionMenuTree.h"
 #include "processor/ProductFolders.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
@@ -27,6 +28,11 @@ VelmorPresetBrowser::VelmorPresetBrowser (const juce::String& name, const juce::
     errorAlert_ = std::make_unique<VelmorAlertComponent> ("errorAlert_");
     addChildComponent (*errorAlert_);
     errorAlert_->setParentModal (true);
+
+    // Return never takes the browser into a folder that does not exist (the framework's own
+    // handling would, for a name with a separator)
+    if (auto* nameBox = getFileNameBox())
+        nameBox->onReturnKey = [this] { returnKeyPressed(); };
 }
 
 VelmorPresetBrowser::~VelmorPresetBrowser()
@@ -42,9 +48,12 @@ void VelmorPresetBrowser::show()
     if (fileBrowser == nullptr)
         return;
 
+    leaveVanishedFolder();
     const auto presets = ProductFolders::userPresetFolder();
-    if ((! currentFolderIsInPresetFolder() || ! fileBrowser->getRoot().isDirectory()) && presets.isDirectory())
-        fileBrowser->setRoot (presets);
+    const auto folder = ! currentFolderIsListed() && presets.isDirectory() ? presets : fileBrowser->getRoot();
+    // set even when unchanged: the framework judges the way up only then, and the folders around
+    // may have come or gone since the browser was last open
+    fileBrowser->setRoot (folder);
 
     VelmorFileBrowser::show();
 }
@@ -66,32 +75,108 @@ void VelmorPresetBrowser::cancelClicked()
 
 void VelmorPresetBrowser::newFolderClicked()
 {
-    if (fileBrowser != nullptr && currentFolderIsInPresetFolder())
+    if (fileBrowser != nullptr && currentFolderIsListed())
         VelmorFileBrowser::newFolderClicked();
 }
 
-bool VelmorPresetBrowser::currentFolderIsInPresetFolder() const
+bool VelmorPresetBrowser::currentFolderIsListed() const
 {
-    const auto folder = VelmorPresetFiles::lexicallyNormal (fileBrowser->getRoot());
-    const auto presets = VelmorPresetFiles::lexicallyNormal (ProductFolders::userPresetFolder());
-    return folder == presets || folder.isAChildOf (presets);
+    return VelmorOptionMenuTree::listsFolder (ProductFolders::userPresetFolder(), fileBrowser->getRoot());
 }
 
-std::optional<juce::File> VelmorPresetBrowser::getChosenFile() const
+void VelmorPresetBrowser::leaveVanishedFolder()
+{
+    // a folder deleted behind the browser's back: the nearest one that is still there
+    const auto presets = VelmorPresetFiles::lexicallyNormal (ProductFolders::userPresetFolder());
+    auto folder = VelmorPresetFiles::lexicallyNormal (fileBrowser->getRoot());
+    if (folder.isDirectory() || ! folder.isAChildOf (presets))
+        return;
+
+    while (folder != presets && ! folder.isDirectory())
+        folder = folder.getParentDirectory();
+    if (folder.isDirectory())
+        fileBrowser->setRoot (folder);
+}
+
+VelmorPresetBrowser::Choice VelmorPresetBrowser::choose() const
 {
     const auto* nameBox = getFileNameBox();
-    if (fileBrowser == nullptr || nameBox == nullptr || ! currentFolderIsInPresetFolder())
+    if (fileBrowser == nullptr || nameBox == nullptr || ! currentFolderIsListed())
         return {};
 
-    // typed names are relative to the current folder: an absolute one is refused, not followed
+    // typed names are relative to the current folder: an absolute one, or one that climbs out, is
+    // refused, not followed
     const auto typed = VelmorPresetFiles::withPlatformSeparators (nameBox->getText().trim());
-    if (typed.isEmpty() || juce::File::isAbsolutePath (typed))
+    if (typed.isEmpty() || juce::File::isAbsolutePath (typed) || VelmorPresetFiles::climbsUp (typed))
         return {};
 
-    const auto file = VelmorPresetFiles::fileInside (fileBrowser->getRoot(), typed);
-    if (! file.has_value() || ! VelmorPresetFiles::isInside (*file, ProductFolders::userPresetFolder()))
+    // each part made a name that every platform takes; parts with nothing left go
+    juce::StringArray parts;
+    for (const auto& part : juce::StringArray::fromTokens (typed, juce::File::getSeparatorString(), {}))
+        if (const auto name = VelmorPresetFiles::legalName (part); name.isNotEmpty())
+            parts.add (name);
+    if (parts.isEmpty())
         return {};
-    return file;
+
+    const auto presets = ProductFolders::userPresetFolder();
+    auto named = fileBrowser->getRoot();
+    for (const auto& part : parts)
+        named = named.getChildFile (part);
+    if (! VelmorPresetFiles::isInside (named, presets))
+        return {};
+
+    auto fileName = parts[parts.size() - 1];
+    if (! fileName.endsWith (VelmorPresetFiles::extension))
+        fileName += VelmorPresetFiles::extension;
+    const auto file = named.getSiblingFile (fileName);
+    if (! goesWhereTheMenuLooks (file.getParentDirectory()))
+        return {};
+
+    Choice choice { file, named, {} };
+    parts.set (parts.size() - 1, fileName);
+    for (const auto& part : parts)
+    {
+        if (VelmorPresetFiles::isReservedName (part))
+            choice.refusal = reservedNameMessageFor (part.upToFirstOccurrenceOf (".", false, false).trimEnd());
+        else if (! VelmorPresetFiles::fitsFileSystem (part))
+            choice.refusal = nameTooLongMessage();
+        if (choice.refusal.isNotEmpty())
+            return choice;
+    }
+
+    if (file.isDirectory())
+        choice.refusal = folderInTheWayMessageFor (VelmorPresetFiles::relativePath (file, presets));
+    return choice;
+}
+
+bool VelmorPresetBrowser::goesWhereTheMenuLooks (const juce::File& folder)
+{
+    // folders the save makes are plain folders: only their depth can keep them off the menu
+    const auto presets = ProductFolders::userPresetFolder();
+    const auto relative = VelmorPresetFiles::relativePath (folder, presets);
+    if (juce::StringArray::fromTokens (relative, juce::File::getSeparatorString(), {}).size() > VelmorOptionMenuTree::maxScanDepth)
+        return false;
+
+    // the deepest part that exists already must be one the menu lists (a file there makes the
+    // save fail, which says so)
+    auto existing = folder;
+    while (! existing.exists() && existing != presets && existing.isAChildOf (presets))
+        existing = existing.getParentDirectory();
+    return ! existing.isDirectory() || VelmorOptionMenuTree::listsFolder (presets, existing);
+}
+
+void VelmorPresetBrowser::returnKeyPressed()
+{
+    // a typed folder that exists and is listed: go there; anything else is a name to save
+    if (const auto choice = choose(); choice.named.has_value() && choice.named->isDirectory()
+                                      && VelmorOptionMenuTree::listsFolder (ProductFolders::userPresetFolder(), *choice.named))
+    {
+        fileBrowser->setRoot (*choice.named);
+        fileBrowser->setFileName ({});
+        timerCallback();
+        return;
+    }
+    okButton->triggerClick();
 }
 
 void VelmorPresetBrowser::timerCallback()
@@ -99,18 +184,21 @@ void VelmorPresetBrowser::timerCallback()
     if (fileBrowser == nullptr)
         return;
 
+    leaveVanishedFolder();
+
     const auto* nameBox = getFileNameBox();
     const bool nameTyped = nameBox != nullptr && nameBox->getText().trim().isNotEmpty();
-    const auto chosen = getChosenFile();
+    const auto choice = choose();
 
-    if (! currentFolderIsInPresetFolder() || (nameTyped && ! chosen.has_value()))
+    if (! currentFolderIsListed() || (nameTyped && ! choice.file.has_value()))
     {
         VelmorDialogButton::setOffered (*okButton, false);
         VelmorDialogButton::setOffered (*newFolderButton, false);
         return;
     }
 
-    VelmorDialogButton::setOffered (*okButton, chosen.has_value() && ! chosen->isDirectory());
+    // also for a name that cannot be saved: the click says why
+    VelmorDialogButton::setOffered (*okButton, choice.file.has_value());
     VelmorDialogButton::setOffered (*newFolderButton, true);
 }
 
@@ -119,16 +207,21 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     if (presetMenu == nullptr || processor == nullptr)
         return;
 
-    // the place test again: the name may have changed since the last timer tick
-    const auto chosen = getChosenFile();
-    if (! chosen.has_value() || chosen->isDirectory())
+    // the name is judged again: it may have changed since the last timer tick
+    const auto choice = choose();
+    if (! choice.file.has_value())
         return;
 
-    auto path = chosen->getFullPathName();
-    if (! path.endsWith (VelmorPresetFiles::extension))
-        path += VelmorPresetFiles::extension;
+    if (choice.refusal.isNotEmpty())
+    {
+        errorAlert_->setBounds (getLocalBounds());
+        errorAlert_->setMessage (choice.refusal);
+        errorAlert_->show (1, warningIcon);
+        return;
+    }
 
-    const juce::File file (path);
+    const auto& file = *choice.file;
+    const auto path = file.getFullPathName();
     const auto relative = VelmorPresetFiles::relativePath (file, ProductFolders::userPresetFolder());
 
     if (! file.existsAsFile())
@@ -151,4 +244,19 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     overwriteComponent_->targetFile = path;
     overwriteComponent_->setMessage (VelmorOverwriteComponent::questionFor (relative));
     overwriteComponent_->show (2, VelmorAlertComponent::warningIcon);
+}
+
+juce::String VelmorPresetBrowser::nameTooLongMessage()
+{
+    return "The name is too long!\n\nTry a shorter name.";
+}
+
+juce::String VelmorPresetBrowser::reservedNameMessageFor (const juce::String& name)
+{
+    return "\"" + name + "\" is a name Windows keeps for devices!\n\nTry a different name.";
+}
+
+juce::String VelmorPresetBrowser::folderInTheWayMessageFor (const juce::String& relativePath)
+{
+    return "A folder of this name is in the way:\n\n\"" + relativePath + "\"\n\nTry a different name.";
 }

@@ -15,10 +15,17 @@ class VelmorPresetMenu;
 // the user preset folder goes into the current program.
 //
 // Place test: the typed name must name a file strictly inside the user preset folder, judged on
-// the resolved path, not on its text. An absolute name, a name with a ".." component, or a current
-// folder outside the preset folder disables SAVE and NEW FOLDER (checked every 200 ms) and is
+// the resolved path, not on its text, in a folder the preset menu lists (no hidden folder, no link
+// that loops back, not too deep). An absolute name, a name with a ".." component, or a current
+// folder the menu does not list disables SAVE and NEW FOLDER (checked every 200 ms) and is
 // refused again at the moment of saving. A save that fails shows an error alert and keeps the
 // browser open with the typed name; nothing is stored.
+//
+// Names: every part of a typed name loses what Windows forbids (VelmorPresetFiles::legalName), so
+// presets move between machines. A name no file can take (one Windows keeps for devices, one too
+// long for the file system, one where a folder stands) keeps SAVE offered, and SAVE says why.
+// A name that equals a folder's saves as that name plus ".vqtp", beside the folder. Return goes
+// into a typed folder that exists; for anything else it is SAVE.
 class VelmorPresetBrowser : public VelmorFileBrowser
 {
 public:
@@ -40,14 +47,29 @@ public:
 
     virtual void savePresetFromBrowser();
 
-    // The file the typed name names, when it passes the place test (before ".vqtp" is added).
-    std::optional<juce::File> getChosenFile() const;
+    // What the typed name names, when it passes the place test: the preset file to write (".vqtp"
+    // added), the file or folder as typed, and for a name no file can take, why not.
+    struct Choice
+    {
+        std::optional<juce::File> file;
+        std::optional<juce::File> named;
+        juce::String refusal;
+    };
+    Choice choose() const;
+
+    static juce::String nameTooLongMessage();
+    static juce::String reservedNameMessageFor (const juce::String& name);
+    static juce::String folderInTheWayMessageFor (const juce::String& relativePath);
 
     VelmorOverwriteComponent2& getOverwriteComponent() noexcept { return *overwriteComponent_; }
     VelmorAlertComponent& getErrorAlert() noexcept { return *errorAlert_; }
 
 private:
-    bool currentFolderIsInPresetFolder() const;
+    bool currentFolderIsListed() const;
+    // Whether a save into folder lands where the preset menu finds it.
+    static bool goesWhereTheMenuLooks (const juce::File& folder);
+    void leaveVanishedFolder();
+    void returnKeyPressed();
 
     VelmorPresetProcessor* processor = nullptr;
     VelmorPresetMenu* presetMenu = nullptr;

@@ -1,9 +1,15 @@
 #include "kit/VelmorPresetFiles.h"
 
 #include "processor/BoundedFile.h"
+#include "processor/DurableFile.h"
+
+#include <filesystem>
 
 namespace
 {
+// what Windows refuses in a name besides control characters (the separators included)
+const char* const forbiddenCharacters = ":*?\"<>|/\\";
+
 juce::StringArray componentsOf (const juce::String& path)
 {
     juce::StringArray parts;
@@ -86,6 +92,48 @@ juce::String relativePath (const juce::File& file, const juce::File& folder)
     return lexicallyNormal (file).getRelativePathFrom (lexicallyNormal (folder));
 }
 
+juce::String resolvedPath (const juce::File& folder)
+{
+    std::error_code error;
+    const auto path = std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toStdString()), error);
+    if (error)
+        return lexicallyNormal (folder).getFullPathName();
+    return juce::String (juce::CharPointer_UTF8 (path.u8string().c_str()));
+}
+
+bool isHiddenName (const juce::File& file)
+{
+    return file.getFileName().startsWithChar ('.') || file.isHidden();
+}
+
+juce::String legalName (const juce::String& typedName)
+{
+    juce::String name;
+    for (auto p = typedName.getCharPointer(); ! p.isEmpty(); ++p)
+        if (const auto c = *p; c >= 32 && c != 127 && ! juce::String (forbiddenCharacters).containsChar (c))
+            name += juce::String::charToString (c);
+
+    // blanks and dots, in any mix, at either end
+    return name.trimCharactersAtStart (" .").trimCharactersAtEnd (" .");
+}
+
+bool isReservedName (const juce::String& name)
+{
+    const auto base = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+
+    // COM0 to COM9 and LPT0 to LPT9, and the superscript digits Windows counts as well
+    const auto digit = base.getLastCharacter();
+    return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT"))
+           && ((digit >= '0' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3);
+}
+
+bool fitsFileSystem (const juce::String& name)
+{
+    return name.getNumBytesAsUTF8() <= (size_t) maxNameBytes;
+}
+
 std::optional<juce::String> readText (const juce::File& file)
 {
     if (file == juce::File())
@@ -103,30 +151,6 @@ bool writeDocument (const juce::File& file, const juce::XmlElement& document)
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return false;
 
-    const auto text = document.toString();
-    const auto bytes = text.toRawUTF8();
-    const auto numBytes = text.getNumBytesAsUTF8();
-
-    // hidden, and without the preset extension, so that no menu lists it while it exists
-    const auto temporary = folder.getChildFile ("." + file.getFileName() + "."
-                                                + juce::String::toHexString (juce::Random().nextInt64())
-                                                + ".part");
-    const auto writeTemporary = [&]
-    {
-        juce::FileOutputStream out (temporary);
-        if (! out.openedOk())
-            return false;
-        const bool written = out.write (bytes, numBytes);
-        out.flush();
-        return written && out.getStatus().wasOk();
-    };
-
-    if (! writeTemporary() || temporary.getSize() != (juce::int64) numBytes
-        || ! temporary.replaceFileIn (file))
-    {
-        temporary.deleteFile();
-        return false;
-    }
-    return true;
+    return DurableFile::replaceWithText (file, document.toString());
 }
 } // namespace VelmorPresetFiles

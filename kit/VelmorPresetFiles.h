@@ -12,8 +12,8 @@
 // elsewhere, or a path that merely contains the folder's path as text names nothing.
 //
 // Files. Reading takes only a regular file of bounded size and never waits (a FIFO or a device
-// in the folder answers "nothing" at once). Writing replaces a file only by a complete new one:
-// the text goes to a temporary file beside it, which is then renamed over the old file.
+// in the folder answers "nothing" at once). Writing replaces a file only by a complete new one
+// (processor/DurableFile.h).
 namespace VelmorPresetFiles
 {
     constexpr const char* extension = ".vqtp";
@@ -44,6 +44,26 @@ namespace VelmorPresetFiles
     // Empty when file is not inside folder.
     juce::String relativePath (const juce::File& file, const juce::File& folder);
 
+    // The folder as the file system resolves it, links and all: two paths that reach the same
+    // folder give the same text. The lexically normal path when it cannot be resolved.
+    juce::String resolvedPath (const juce::File& folder);
+
+    // Whether a name is one the menus hide: a dot-file (or, on Windows, one marked hidden).
+    bool isHiddenName (const juce::File& file);
+
+    // Names that travel between machines. A typed name loses what Windows forbids in a file name
+    // (:*?"<>|, control characters, separators), and blanks and dots at either end (a leading dot hides a
+    // file from every listing; Windows drops trailing ones). Empty when nothing is left.
+    juce::String legalName (const juce::String& typedName);
+
+    // The names Windows keeps for devices (CON, PRN, AUX, NUL, COM0-9, LPT0-9), with any
+    // extension and in any letter case: no file or folder of ours takes them, on any platform.
+    bool isReservedName (const juce::String& name);
+
+    // The longest name of one file or folder that common file systems take, in UTF-8 bytes.
+    constexpr int maxNameBytes = 255;
+    bool fitsFileSystem (const juce::String& name);
+
     // The whole text of a preset file, or nothing: only a regular file (links to one are
     // followed) of at most maxFileBytes is read. Opening never blocks, so a FIFO, a device or a
     // folder gives nothing at once.
@@ -52,6 +72,7 @@ namespace VelmorPresetFiles
     // Writes the document with the framework's default text format (XML declaration with UTF-8,
     // CR LF line ends, lines wrapped at 60 characters) as the complete new content of file.
     // Creates the parent folder when it is missing, never the file itself beforehand. False, with
-    // the old file's bytes untouched and no temporary file left, when anything fails.
+    // the old file's bytes untouched and no temporary file left, when anything fails. An existing
+    // file keeps its permission bits.
     bool writeDocument (const juce::File& file, const juce::XmlElement& document);
 }

@@ -49,6 +49,7 @@ namespace
     private:
         Ptr p;
         int elements = 0;
+        int attributes = 0;
 
         // Mirrors skipNextWhiteSpace: blanks, comments and processing instructions.
         // False when the text ends (or a comment never does).
@@ -171,6 +172,7 @@ namespace
                     return false;
 
                 bool hasContent = false;
+                int elementAttributes = 0;
                 for (;;)
                 {
                     if (! skipSpace())
@@ -189,6 +191,8 @@ namespace
                         break;
                     }
                     if (! isIdentifierChar (c))
+                        return false;
+                    if (++elementAttributes > maxAttributesPerElement || ++attributes > maxAttributes)
                         return false;
 
                     p = endOfToken (p);

@@ -1,6 +1,7 @@
 #include "processor/ProductFolders.h"
 
 #include "ProductIdentity.h"
+#include "processor/BoundedFile.h"
 
 namespace
 {
@@ -12,6 +13,36 @@ juce::File overrideOf (const juce::File& f)
     const juce::SpinLock::ScopedLockType lock (overrideLock);
     return f;
 }
+
+#if JUCE_LINUX || JUCE_BSD
+// The framework's own lookup (the first XDG_DOCUMENTS_DIR line of ~/.config/user-dirs.dirs that
+// names a folder, else ~/Documents), except that a relative value counts as unset: the framework
+// would take it below the host's working folder, wherever that happens to be. The file is read
+// within bounds and without blocking, like any file from outside.
+juce::File xdgDocumentsFolder()
+{
+    constexpr juce::int64 maxConfigBytes = 64 * 1024;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    if (const auto config = BoundedFile::readText (home.getChildFile (".config/user-dirs.dirs"), maxConfigBytes))
+    {
+        for (const auto& line : juce::StringArray::fromLines (*config))
+        {
+            const auto entry = line.trimStart();
+            if (! entry.startsWith ("XDG_DOCUMENTS_DIR"))
+                continue;
+
+            const auto value = entry.replace ("$HOME", home.getFullPathName())
+                                   .fromFirstOccurrenceOf ("=", false, false)
+                                   .trim()
+                                   .unquoted();
+            if (juce::File::isAbsolutePath (value) && juce::File (value).isDirectory())
+                return juce::File (value);
+        }
+    }
+    return home.getChildFile ("Documents");
+}
+#endif
 
 // one child per folder name, never a separator typed into a name
 template <size_t n>
@@ -27,19 +58,20 @@ namespace ProductFolders
 {
 juce::File documentsRoot()
 {
-    const auto o = overrideOf (documentsOverride);
-    return o != juce::File() ? o : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (const auto o = overrideOf (documentsOverride); o != juce::File())
+        return o;
+
+   #if JUCE_LINUX || JUCE_BSD
+    return xdgDocumentsFolder();
+   #else
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+   #endif
 }
 
 juce::File commonDataRoot()
 {
-    const auto o = overrideOf (commonDataOverride);
-    if (o != juce::File())
+    if (const auto o = overrideOf (commonDataOverride); o != juce::File())
         return o;
-
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (commonDataVariable, {});
-    if (juce::File::isAbsolutePath (fromEnvironment))
-        return juce::File (fromEnvironment);
 
     return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 }

@@ -6,11 +6,14 @@
 // host's state is built here from two roots, so a test can move all of them with one call:
 //
 //   documents root    the user's Documents folder (JUCE's userDocumentsDirectory: on Linux
-//                     XDG_DOCUMENTS_DIR or $HOME/Documents, read at every call)
+//                     XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs when that names a folder by
+//                     an absolute path, else $HOME/Documents, read at every call)
 //   common-data root  the machine-wide program-data folder (JUCE's commonApplicationDataDirectory:
-//                     C:\ProgramData on Windows, /opt on Linux), or the folder named by the
-//                     environment variable QT2914_COMMON_DATA_DIR when that holds an absolute path
-//                     (for packaging and for tests of the built plug-in, which cannot call in)
+//                     C:\ProgramData on Windows, /opt on Linux)
+//
+// The plug-in reads no environment variable of its own: tests move the roots through ScopedRoots,
+// or run the built plug-in with a home folder and a common-data folder of their own
+// (tools/with-common-data.sh).
 //
 // Below them, one child per path element, never a separator typed into a name:
 //
@@ -31,9 +34,6 @@ namespace ProductFolders
     juce::File factoryPresetFolder();
     juce::File factoryPresetFallbackFolder();
     juce::File userManualFile();
-
-    // The environment variable that moves the common-data root (see above).
-    constexpr const char* commonDataVariable = "QT2914_COMMON_DATA_DIR";
 
     // Points both roots at other folders for as long as it lives (tests, harnesses). Overrides
     // nest: destroying one restores what was in force before it. A default-constructed File for

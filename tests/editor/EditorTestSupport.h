@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/SonovraQT2914AudioProcessorEditor.h"
+#include "processor/ProductFolders.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 #include <cstdlib>
@@ -12,30 +13,28 @@ namespace EditorTest
 {
 using Child = EditorLayout::Child;
 
-// A temporary home folder (Documents below it) and an injected common data folder for one test;
-// the real ones are never touched. Everything is removed afterwards.
+// A temporary home folder (Documents below it, found through HOME as the plug-in finds it) and a
+// common data folder of its own (through the folders seam) for one test; the real ones are never
+// touched. Everything is removed afterwards.
 class ScopedFolders
 {
 public:
-    explicit ScopedFolders (const juce::String& homeName = "home") : homeFolderName (homeName)
+    explicit ScopedFolders (const juce::String& homeName = "home")
+        // a random name: tests run in parallel processes, and a name merely free at the moment
+        // of asking could be taken (and later deleted) by another one
+        : root (juce::File::createTempFile ("qt2914-editor-test")),
+          homeFolderName (homeName),
+          commonDataRoot (juce::File(), commonData())
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("qt2914-editor-test", "", false);
         home().createDirectory();
         commonData().createDirectory();
         oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        oldCommonData = juce::SystemStats::getEnvironmentVariable ("QT2914_COMMON_DATA_DIR", {});
         setenv ("HOME", home().getFullPathName().toRawUTF8(), 1);
-        setenv ("QT2914_COMMON_DATA_DIR", commonData().getFullPathName().toRawUTF8(), 1);
     }
 
     ~ScopedFolders()
     {
         setenv ("HOME", oldHome.toRawUTF8(), 1);
-        if (oldCommonData.isEmpty())
-            unsetenv ("QT2914_COMMON_DATA_DIR");
-        else
-            setenv ("QT2914_COMMON_DATA_DIR", oldCommonData.toRawUTF8(), 1);
         root.deleteRecursively();
     }
 
@@ -60,7 +59,8 @@ public:
 
 private:
     juce::String homeFolderName;
-    juce::String oldHome, oldCommonData;
+    ProductFolders::ScopedRoots commonDataRoot;
+    juce::String oldHome;
 };
 
 // Everything the processor's parameters tell a host: values and change gestures, in order.

@@ -5,6 +5,10 @@
 
 #include "editor/EditorSettings.h"
 #include "editor/FactoryPresets.h"
+#include "tests/FileSyncLog.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -95,6 +99,16 @@ const CopyCase copyCases[] = {
           writeFile (f.presetFolder().getChildFile ("Own.vqtp"), "mine");
       },
       "Own.vqtp: mine", false },
+    { "a FIFO, a link to a device and an oversized file in the set are left out for good",
+      [] (const ScopedFolders& f)
+      {
+          installSet (f, currentSet);
+          const auto set = f.factorySets().getChildFile (currentSet);
+          ASSERT_EQ (::mkfifo (set.getChildFile ("Fifo.vqtp").getFullPathName().toRawUTF8(), 0600), 0);
+          ASSERT_EQ (::symlink ("/dev/zero", set.getChildFile ("Zero.vqtp").getFullPathName().toRawUTF8()), 0);
+          writeFile (set.getChildFile ("Huge.vqtp"), juce::String::repeatedString ("x", 1024 * 1024 + 1));
+      },
+      "Funk Quack.vqtp: factory Ver.1.0.0; Wah/Slow Sweep.vqtp: factory Ver.1.0.0", true },
     { "with both sets the current one is copied",
       [] (const ScopedFolders& f)
       {
@@ -141,6 +155,23 @@ TEST_F (FactoryPresetCopy, APresetTheUserDeletedIsNotBroughtBack)
     EXPECT_FALSE (folders.presetFolder().getChildFile ("Funk Quack.vqtp").exists());
 }
 
+TEST_F (FactoryPresetCopy, AFileOfTheSetThatCannotBeCopiedDoesNotBringDeletedPresetsBack)
+{
+    installSet (folders, currentSet);
+    const auto set = folders.factorySets().getChildFile (currentSet);
+    ASSERT_EQ (::mkfifo (set.getChildFile ("Fifo.vqtp").getFullPathName().toRawUTF8(), 0600), 0);
+
+    openEditor();
+    EXPECT_TRUE (editor->presetsCopied());
+    closeEditor();
+    ASSERT_TRUE (folders.presetFolder().getChildFile ("Funk Quack.vqtp").deleteFile());
+
+    openEditor();
+    closeEditor();
+    EXPECT_FALSE (folders.presetFolder().getChildFile ("Funk Quack.vqtp").exists());
+    EXPECT_TRUE (EditorSettings::readPresetsCopied (folders.settingsFile()));
+}
+
 TEST_F (FactoryPresetCopy, ACopyThatFailsIsTriedAgainByTheNextWindow)
 {
     installSet (folders, currentSet);
@@ -173,6 +204,29 @@ TEST (EditorSettingsFile, HasTheseExactBytes)
         EXPECT_EQ (bytes.toString(), expected);
         EXPECT_EQ (EditorSettings::readPresetsCopied (folders.settingsFile()), copied);
     }
+}
+
+TEST (EditorSettingsFile, IsSyncedBeforeItsNameAndKeepsItsPermissions)
+{
+    ScopedFolders folders;
+    const auto file = folders.settingsFile();
+    ASSERT_TRUE (EditorSettings::write (file, false));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    FileSyncLog::start();
+    ASSERT_TRUE (EditorSettings::write (file, true));
+    const auto calls = FileSyncLog::stop();
+
+    ASSERT_EQ (calls.size(), 3) << calls.joinIntoString ("\n");
+    const auto temporary = calls[0].fromFirstOccurrenceOf ("fsync ", false, false);
+    EXPECT_EQ (juce::File (temporary).getParentDirectory(), file.getParentDirectory());
+    EXPECT_EQ (calls[1], "rename " + temporary + " -> " + file.getFullPathName());
+    EXPECT_EQ (calls[2], "fsync " + file.getParentDirectory().getFullPathName());
+
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+    EXPECT_TRUE (EditorSettings::readPresetsCopied (file));
 }
 
 TEST (EditorSettingsFile, ReadsTheFlagTheFrameworksWayAndAnythingElseAsNotCopied)

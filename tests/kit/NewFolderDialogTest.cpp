@@ -93,6 +93,9 @@ TEST_F (NewFolderDialog, TypedNamesMakeOnlyDirectChildrenOfTheCurrentFolder)
         { "home folder", "~", {}, refused },
         { "a user's home folder, unknown user", "~qt2914-no-such-user", {}, refused },
         { "dot dot after dropping slashes", "/../", {}, refused },
+        { "a leading dot would hide it", ".hidden", "hidden", nullptr },
+        { "a name Windows keeps for a device", "CON", {}, refused },
+        { "any case, any extension", "lpt1.old", {}, refused },
     };
     for (const auto& row : rows)
     {

@@ -1,8 +1,12 @@
 // The folder-tree menu on real folders: menu order, ids, stepping, the current file, notifying,
-// and a scan that neither follows links to folders nor runs away on a deep or huge tree.
+// hidden files, links to folders (followed, loops not), and a scan that neither runs away on a
+// deep or huge tree nor hides presets behind other files, and says when it cut the list.
 
 #include "kit/VelmorOptionMenuTree.h"
 #include "tests/kit/PresetTestSupport.h"
+
+#include <fcntl.h>
+#include <limits>
 
 using namespace PresetTest;
 
@@ -233,22 +237,46 @@ TEST_F (OptionMenuTree, ThePopupCallbackOutlivesTheMenuSafely)
     EXPECT_EQ (notified, 1);
 }
 
-TEST_F (OptionMenuTree, TheScanNeverFollowsLinksToFolders)
+TEST_F (OptionMenuTree, LinksToFoldersAreFollowedUnlessTheyLeadBackOnTheWay)
 {
     makeFiles ({ "Real/1.vqtp", "2.vqtp" });
-    // a folder that holds two links to itself: following them would list 2^n copies
+    // a folder that holds two links back to itself and to the root: following them would list
+    // 2^n copies
     ASSERT_TRUE (makeLink (presetFile ("Real/loop1"), "."));
     ASSERT_TRUE (makeLink (presetFile ("Real/loop2"), ".."));
+    // the user's own link to a folder elsewhere, which links back into the preset folder
     ASSERT_TRUE (makeLink (presetFile ("Elsewhere"), temporaryHome.outside().getFullPathName()));
     temporaryHome.outside().getChildFile ("Outside.vqtp").replaceWithText ("<velmorPatch/>");
+    ASSERT_TRUE (makeLink (temporaryHome.outside().getChildFile ("back"), temporaryHome.presets.getFullPathName()));
     // a link to a file is an item like any other
     ASSERT_TRUE (makeLink (presetFile ("Linked.vqtp"), "2.vqtp"));
 
     menu.rebuildMenu();
-    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"), "Real/|  1.vqtp #1|2.vqtp #2|Linked.vqtp #3");
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"),
+               "Elsewhere/|  Outside.vqtp #1|Real/|  1.vqtp #2|2.vqtp #3|Linked.vqtp #4");
+    EXPECT_FALSE (menu.isListCut()) << "a loop left out is nothing missing";
+
+    // the folders a save may go into are the ones listed
+    struct Row { const char* folder; bool listed; };
+    const Row rows[] = {
+        { "", true }, { "Real", true }, { "Elsewhere", true },
+        { "Real/loop1", false }, { "Real/loop2", false }, { "Elsewhere/back", false },
+        { "Missing", false }, { "2.vqtp", false },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (VelmorOptionMenuTree::listsFolder (temporaryHome.presets, presetFile (row.folder)), row.listed) << row.folder;
 }
 
-TEST_F (OptionMenuTree, TheScanStopsAtItsDepth)
+TEST_F (OptionMenuTree, HiddenFilesAndFoldersAreNotListed)
+{
+    makeFiles ({ "Lead.vqtp", "._Lead.vqtp", ".Lead.tmp.vqtp", ".hidden/In.vqtp", "Sub/.x.vqtp", "Sub/y.vqtp" });
+
+    menu.rebuildMenu();
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"), "Sub/|  y.vqtp #1|Lead.vqtp #2");
+    EXPECT_FALSE (VelmorOptionMenuTree::listsFolder (temporaryHome.presets, presetFile (".hidden")));
+}
+
+TEST_F (OptionMenuTree, TheScanStopsAtItsDepthAndSaysSo)
 {
     // one file at every level, 20 levels down
     juce::String path;
@@ -260,29 +288,59 @@ TEST_F (OptionMenuTree, TheScanStopsAtItsDepth)
     menu.rebuildMenu();
     EXPECT_EQ (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanDepth + 1);
     EXPECT_EQ (menu.getItemName (0), "L" + juce::String (VelmorOptionMenuTree::maxScanDepth));
+    EXPECT_TRUE (menu.isListCut());
+
+    auto folder = temporaryHome.presets;
+    for (int level = 1; level <= 20; ++level)
+    {
+        folder = folder.getChildFile ("d");
+        EXPECT_EQ (VelmorOptionMenuTree::listsFolder (temporaryHome.presets, folder), level <= VelmorOptionMenuTree::maxScanDepth) << level;
+    }
 }
 
-TEST_F (OptionMenuTree, EveryEntryReadCountsAgainstTheScansBudget)
+TEST_F (OptionMenuTree, FilesTheMenuDoesNotShowCountForNothing)
 {
-    // presets in a sub-folder, behind a root crowded with files that are not presets: once the
-    // root alone has used the budget, nothing more is listed
+    // presets in a sub-folder, behind a root crowded with files that are not presets
     makeFiles ({ "Sub/1.vqtp", "Sub/2.vqtp" });
-    for (int i = 0; i < VelmorOptionMenuTree::maxScanEntries + 10; ++i)
-        presetFile (juce::String (i) + ".txt").create();
+    const auto root = temporaryHome.presets.getFullPathName();
+    for (int i = 0; i < 100000; ++i)
+        ::close (::open ((root + "/" + juce::String (i) + ".txt").toRawUTF8(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
 
     menu.rebuildMenu();
-    EXPECT_EQ (menu.getNextItemId(), 1);
+    EXPECT_EQ (describe (menu.getRootMenu()).joinIntoString ("|"), "Sub/|  1.vqtp #1|  2.vqtp #2");
+    EXPECT_FALSE (menu.isListCut());
 }
 
-TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItems)
+TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItemsAndSaysSoOnce)
 {
     auto many = presetFile ("Many");
     many.createDirectory();
     const int numFiles = VelmorOptionMenuTree::maxScanEntries + 100;
     for (int i = 0; i < numFiles; ++i)
         many.getChildFile (juce::String (i) + ".vqtp").create();
+    writePresetText ("Root.vqtp", "<velmorPatch/>");
 
     menu.rebuildMenu();
     EXPECT_LT (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanEntries);
     EXPECT_GT (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanEntries - 10);
+    EXPECT_TRUE (menu.isListCut());
+
+    // the root menu: the sub-folder, then (the root's own preset cut) one line that says so,
+    // which cannot be chosen
+    const auto root = describe (menu.getRootMenu());
+    ASSERT_GE (root.size(), 2);
+    EXPECT_EQ (root[0], "Many/");
+    const auto rootMenu = menu.getRootMenu();
+    juce::PopupMenu::MenuItemIterator it (rootMenu);
+    juce::StringArray notices;
+    while (it.next())
+        if (! it.getItem().isEnabled && ! it.getItem().isSeparator)
+            notices.add (it.getItem().text);
+    EXPECT_EQ (notices.size(), 1);
+    EXPECT_TRUE (notices[0].containsIgnoreCase ("not every file is listed")) << notices[0];
+
+    // choosing it (were it possible) does nothing
+    const auto before = menu.getCurrentFile();
+    menu.menuItemChosen (std::numeric_limits<int>::max());
+    EXPECT_EQ (menu.getCurrentFile(), before);
 }

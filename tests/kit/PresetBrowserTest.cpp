@@ -1,5 +1,5 @@
 // The save-preset browser over a real processor, preset menu and files: what a typed name writes
-// (or that it writes nothing), the overwrite question, and a failed save.
+// (or why it writes nothing), Return, linked folders, the overwrite question, and a failed save.
 
 #include "processor/ProductFolders.h"
 #include "kit/VelmorPresetBrowser.h"
@@ -156,7 +156,7 @@ TEST_F (PresetBrowser, SaveIsOfferedOnlyForANameInsideAndOnReturnToTheFolder)
     EXPECT_TRUE (browser.getNewFolderButton()->isEnabled());
 
     type ("Bass");
-    EXPECT_FALSE (browser.getOkButton()->isEnabled()) << "a folder's name";
+    EXPECT_TRUE (browser.getOkButton()->isEnabled()) << "a folder's name: saved beside the folder";
 
     browser.getFileBrowser()->goUp();
     type ("Lead");
@@ -167,6 +167,152 @@ TEST_F (PresetBrowser, SaveIsOfferedOnlyForANameInsideAndOnReturnToTheFolder)
     type ("Lead");
     EXPECT_TRUE (browser.getOkButton()->isEnabled()) << "back inside, in a sub-folder";
     EXPECT_TRUE (browser.getNewFolderButton()->isEnabled());
+}
+
+TEST_F (PresetBrowser, WhatATypedNameSavesOrWhyNot)
+{
+    presetFile ("Bass").createDirectory();
+    presetFile ("Keys.vqtp").createDirectory();
+    const auto cjk = [] (int n) { return juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"), n); };
+
+    // saved: the preset file written; message: SAVE offered, and it says this; neither: SAVE
+    // withheld and nothing happens
+    struct Row { const char* name; juce::String typed; juce::String saved; juce::String message; };
+    const Row rows[] = {
+        { "separator: a new sub-folder", "Lead/Solo", "Lead/Solo.vqtp", {} },
+        { "separator of Windows", "Lead\\Rhythm", "Lead/Rhythm.vqtp", {} },
+        { "into a sub-folder that exists", "Bass/Slow", "Bass/Slow.vqtp", {} },
+        { "a sub-folder's name: beside the folder", "Bass", "Bass.vqtp", {} },
+        { "characters Windows forbids are dropped", "Funk: bright?", "Funk bright.vqtp", {} },
+        { "every one of them", "a*b?c\"d<e>f|g:h", "abcdefgh.vqtp", {} },
+        { "control characters are dropped", juce::String ("Tab") + juce::juce_wchar (9) + "Name", "TabName.vqtp", {} },
+        { "leading dots would hide it", "..Hidden", "Hidden.vqtp", {} },
+        { "dots and blanks at the end", "Quack. .", "Quack.vqtp", {} },
+        { "a name like a device's, but longer", "CONsole", "CONsole.vqtp", {} },
+        { "the longest CJK name that fits (251 bytes)", cjk (82), cjk (82) + ".vqtp", {} },
+        { "nothing legal left", "?*?", {}, {} },
+        { "climbing out", "../x", {}, {} },
+        { "a name Windows keeps for a device", "CON", {}, VelmorPresetBrowser::reservedNameMessageFor ("CON") },
+        { "any letter case, any extension", "nul.vqtp", {}, VelmorPresetBrowser::reservedNameMessageFor ("nul") },
+        { "as a folder", "com1/Lead", {}, VelmorPresetBrowser::reservedNameMessageFor ("com1") },
+        { "one character too long (257 bytes)", cjk (84), {}, VelmorPresetBrowser::nameTooLongMessage() },
+        { "a folder too long", juce::String::repeatedString ("f", 256) + "/Lead", {}, VelmorPresetBrowser::nameTooLongMessage() },
+        { "a folder where the file would go", "Keys", {}, VelmorPresetBrowser::folderInTheWayMessageFor ("Keys.vqtp") },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto before = filesBelow (temporaryHome.presets);
+        browser.getFileBrowser()->setRoot (temporaryHome.presets);
+        type (row.typed);
+        const bool offered = row.saved.isNotEmpty() || row.message.isNotEmpty();
+        EXPECT_EQ (browser.getOkButton()->isEnabled(), offered) << row.name;
+
+        click (*browser.getOkButton());
+        auto& alert = browser.getErrorAlert();
+        if (row.saved.isNotEmpty())
+        {
+            EXPECT_FALSE (browser.isVisible()) << row.name;
+            EXPECT_TRUE (presetFile (row.saved).existsAsFile()) << row.name;
+            EXPECT_EQ (processor.getPresetPath(), row.saved) << row.name;
+            EXPECT_FALSE (menu.isModified()) << row.name << ": the menu finds what was saved";
+            continue;
+        }
+
+        EXPECT_TRUE (browser.isVisible()) << row.name;
+        EXPECT_EQ (alert.isVisible(), row.message.isNotEmpty()) << row.name;
+        if (alert.isVisible())
+        {
+            EXPECT_EQ (alert.getMessage(), row.message) << row.name;
+            EXPECT_EQ (alert.getIconType(), 1) << row.name;
+            click (alert.getOkButton());
+            EXPECT_EQ (browser.getFileNameBox()->getText(), row.typed) << row.name << ": the name stays to be corrected";
+        }
+        EXPECT_EQ (filesBelow (temporaryHome.presets), before) << row.name << ": nothing written";
+        browser.hide();
+    }
+}
+
+TEST_F (PresetBrowser, ReturnNeverStrandsTheBrowser)
+{
+    presetFile ("Bass").createDirectory();
+    const auto upButton = [this]
+    {
+        for (auto* child : browser.getFileBrowser()->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                return button;
+        return (juce::Button*) nullptr;
+    };
+    const auto pressReturn = [this]
+    {
+        browser.getFileNameBox()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        // the key arrives as a message, and the click it may make as another
+        drainMessages();
+        drainMessages();
+    };
+
+    // a name with a separator saves there, creating the folder, as SAVE does
+    type ("New/Lead");
+    pressReturn();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (presetFile ("New/Lead.vqtp").existsAsFile());
+
+    // the next opening is in a folder that exists, and the way up is open
+    browser.show();
+    EXPECT_TRUE (browser.getFileBrowser()->getRoot().isDirectory());
+    ASSERT_NE (upButton(), nullptr);
+    EXPECT_TRUE (upButton()->isEnabled());
+
+    // a folder that exists: Return goes into it, with the name box emptied
+    browser.getFileBrowser()->setRoot (temporaryHome.presets);
+    type ("Bass");
+    pressReturn();
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.getFileBrowser()->getRoot(), presetFile ("Bass"));
+    EXPECT_EQ (browser.getFileNameBox()->getText(), "");
+    EXPECT_TRUE (upButton()->isEnabled());
+
+    // deeper folders that do not exist: made by the save
+    type ("Gone/Deeper/X");
+    pressReturn();
+    EXPECT_TRUE (presetFile ("Bass/Gone/Deeper/X.vqtp").existsAsFile());
+
+    // the current folder deleted behind the browser's back: it moves up to one that exists
+    browser.show();
+    browser.getFileBrowser()->setRoot (presetFile ("Bass/Gone/Deeper"));
+    ASSERT_TRUE (presetFile ("Bass/Gone").deleteRecursively());
+    browser.timerCallback();
+    EXPECT_EQ (browser.getFileBrowser()->getRoot(), presetFile ("Bass"));
+    EXPECT_TRUE (upButton()->isEnabled());
+}
+
+TEST_F (PresetBrowser, ALinkedFolderIsSavedIntoOnlyWhereTheMenuListsIt)
+{
+    const auto outside = temporaryHome.outside();
+    ASSERT_TRUE (makeLink (presetFile ("Linked"), outside.getFullPathName()));
+    ASSERT_TRUE (makeLink (presetFile ("Loop"), "."));
+
+    // through the user's link to a folder elsewhere: saved there, and the menu lists it
+    type ("Linked/Lead");
+    click (*browser.getOkButton());
+    EXPECT_TRUE (outside.getChildFile ("Lead.vqtp").existsAsFile());
+    EXPECT_EQ (processor.getPresetPath(), "Linked/Lead.vqtp");
+    EXPECT_EQ (menu.getText(), "Lead");
+    EXPECT_FALSE (menu.isModified());
+
+    // through a link that loops back: the menu would not list it there, so nothing is saved
+    for (const auto& [folder, typed] : { std::pair { temporaryHome.presets, juce::String ("Loop/Lead2") },
+                                         std::pair { presetFile ("Loop"), juce::String ("Lead2") } })
+    {
+        browser.show();
+        browser.getFileBrowser()->setRoot (folder);
+        type (typed);
+        EXPECT_FALSE (browser.getOkButton()->isEnabled()) << typed;
+        click (*browser.getOkButton());
+        browser.savePresetFromBrowser();
+        EXPECT_FALSE (presetFile ("Lead2.vqtp").exists()) << typed;
+        browser.hide();
+    }
 }
 
 TEST_F (PresetBrowser, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
@@ -198,7 +344,9 @@ TEST_F (PresetBrowser, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     EXPECT_EQ (bytesOf (file), oldBytes);
     EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
 
-    // OK: the file replaced, its path stored, both closed
+    // OK: the file replaced (keeping the permissions the user gave it), its path stored, both
+    // closed
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
     click (*browser.getOkButton());
     ASSERT_TRUE (question.isVisible());
     click (question.getOkButton());
@@ -206,24 +354,27 @@ TEST_F (PresetBrowser, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_NE (bytesOf (file), oldBytes);
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
     EXPECT_EQ (processor.getPresetPath(), "Funk/Lead.vqtp");
     EXPECT_EQ (menu.getText(), "Lead");
 }
 
 TEST_F (PresetBrowser, AFailedSaveShowsTheErrorKeepsTheBrowserAndStoresNothing)
 {
-    // a folder where the preset file would go
-    presetFile ("Broken.vqtp").createDirectory();
+    // a file where the preset's folder would go
+    writePresetText ("Stand", "not a folder");
     const int reportsBefore = hostDisplay.changes;
 
-    type ("Broken");
+    type ("Stand/Broken");
     ASSERT_TRUE (browser.getOkButton()->isEnabled());
     click (*browser.getOkButton());
 
     auto& error = browser.getErrorAlert();
     EXPECT_TRUE (error.isVisible());
     EXPECT_EQ (error.getIconType(), 4);
-    EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::saveFailedMessageFor ("Broken.vqtp"));
+    EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::saveFailedMessageFor ("Stand/Broken.vqtp"));
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &error);
     EXPECT_TRUE (browser.isVisible());
     EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
@@ -232,7 +383,7 @@ TEST_F (PresetBrowser, AFailedSaveShowsTheErrorKeepsTheBrowserAndStoresNothing)
 
     click (error.getOkButton());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &browser);
-    EXPECT_EQ (browser.getFileNameBox()->getText(), "Broken");
+    EXPECT_EQ (browser.getFileNameBox()->getText(), "Stand/Broken");
 }
 
 TEST_F (PresetBrowser, WithoutProcessorOrMenuSaveDoesNothing)

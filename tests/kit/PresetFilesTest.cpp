@@ -1,7 +1,9 @@
 // The rules for preset paths and files: which paths name a file inside the preset folder, how a
-// preset file is read (never blocking, bounded) and written (whole or not at all).
+// preset file is read (never blocking, bounded) and written (whole or not at all, synced, keeping
+// the old file's permissions).
 
 #include "kit/VelmorPresetFiles.h"
+#include "tests/FileSyncLog.h"
 #include "tests/kit/PresetTestSupport.h"
 
 
@@ -149,4 +151,71 @@ TEST_F (PresetFiles, AFailedWriteLeavesTheOldBytesAndNoFile)
         names.add (entry.getFile().getFileName());
     names.sort (false);
     EXPECT_EQ (names.joinIntoString (","), "Folder.vqtp,NotAFolder,Old.vqtp");
+}
+
+TEST_F (PresetFiles, TheBytesReachTheDiskBeforeTheNameAndTheNameBeforeTheSaveReturns)
+{
+    juce::XmlElement doc ("velmorPatch");
+    const auto target = presetFile ("Lead.vqtp");
+
+    for (bool exists : { false, true })
+    {
+        FileSyncLog::start();
+        ASSERT_TRUE (VelmorPresetFiles::writeDocument (target, doc)) << exists;
+        const auto calls = FileSyncLog::stop();
+
+        // the temporary file synced, renamed over the preset, then the folder synced
+        ASSERT_EQ (calls.size(), 3) << calls.joinIntoString ("\n");
+        const auto temporary = calls[0].fromFirstOccurrenceOf ("fsync ", false, false);
+        EXPECT_EQ (juce::File (temporary).getParentDirectory(), temporaryHome.presets);
+        EXPECT_EQ (calls[1], "rename " + temporary + " -> " + target.getFullPathName());
+        EXPECT_EQ (calls[2], "fsync " + temporaryHome.presets.getFullPathName());
+
+        // a short hidden name of its own, whatever the preset's name
+        EXPECT_TRUE (juce::File (temporary).getFileName().matchesWildcard (".????????.tmp", false)) << temporary;
+    }
+}
+
+TEST_F (PresetFiles, AnOverwrittenFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes)
+{
+    juce::XmlElement doc ("velmorPatch");
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat info {};
+        ::stat (f.getFullPathName().toRawUTF8(), &info);
+        return (int) (info.st_mode & 07777);
+    };
+
+    for (int mode : { 0600, 0640, 0444, 0664 })
+    {
+        const auto file = writePresetText ("Mode.vqtp", "old");
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
+        ASSERT_TRUE (VelmorPresetFiles::writeDocument (file, doc)) << mode;
+        EXPECT_EQ (modeOf (file), mode);
+        EXPECT_NE (file.loadFileAsString(), "old");
+    }
+
+    // a new preset is made as the framework makes any new file
+    const auto reference = presetFile ("Reference.vqtp");
+    ASSERT_TRUE (reference.create());
+    const auto fresh = presetFile ("Fresh.vqtp");
+    ASSERT_TRUE (VelmorPresetFiles::writeDocument (fresh, doc));
+    EXPECT_EQ (modeOf (fresh), modeOf (reference));
+}
+
+TEST_F (PresetFiles, NamesAsLongAsTheFileSystemTakesAreWritten)
+{
+    juce::XmlElement doc ("velmorPatch");
+    // 83 three-byte characters and the extension: 254 bytes, the temporary name stays short
+    const auto longest = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"), 83) + ".vqtp";
+    ASSERT_EQ (longest.getNumBytesAsUTF8(), (size_t) 254);
+    EXPECT_TRUE (VelmorPresetFiles::fitsFileSystem (longest));
+    EXPECT_TRUE (VelmorPresetFiles::writeDocument (presetFile (longest), doc));
+    EXPECT_TRUE (presetFile (longest).existsAsFile());
+
+    const auto tooLong = juce::String::repeatedString ("x", VelmorPresetFiles::maxNameBytes - 4) + ".vqtp";
+    EXPECT_FALSE (VelmorPresetFiles::fitsFileSystem (tooLong));
+    EXPECT_FALSE (VelmorPresetFiles::writeDocument (presetFile (tooLong), doc));
+    EXPECT_EQ (temporaryHome.presets.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+        << "only the long preset, no temporary file";
 }

@@ -85,6 +85,45 @@ TEST (StateBoundedXml, RejectsWhatCouldHurtTheHost)
         EXPECT_EQ (BoundedXml::parse (c.text), nullptr) << c.name;
 }
 
+// Every distinct attribute name costs the framework's global string pool more than the last:
+// documents of unique names are capped far above anything ours hold (about 600, four per element).
+TEST (StateBoundedXml, AttributesAreCappedPerElementAndInTotal)
+{
+    int nextName = 0;
+    // an element with n attributes, every name new
+    auto element = [&nextName] (int n)
+    {
+        juce::String e ("<b");
+        for (int i = 0; i < n; ++i)
+            e << " n" << nextName++ << "=\"\"";
+        return e + "/>";
+    };
+    auto document = [&] (int elements, int attributesEach)
+    {
+        juce::String d ("<a>");
+        for (int i = 0; i < elements; ++i)
+            d << element (attributesEach);
+        return d + "</a>";
+    };
+
+    const int perElement = BoundedXml::maxAttributesPerElement;
+    const int elementsAtTheCap = BoundedXml::maxAttributes / perElement;
+    struct Case { const char* name; juce::String text; bool parses; };
+    const Case cases[] = {
+        { "the most on one element", document (1, perElement), true },
+        { "one more on one element", document (1, perElement + 1), false },
+        { "one more on the root", "<a" + element (perElement + 1).fromFirstOccurrenceOf ("<b", false, false), false },
+        { "the most in all", document (elementsAtTheCap, perElement)
+                                 .replace ("</a>", element (BoundedXml::maxAttributes - elementsAtTheCap * perElement) + "</a>"), true },
+        { "one more in all", document (elementsAtTheCap, perElement)
+                                 .replace ("</a>", element (BoundedXml::maxAttributes - elementsAtTheCap * perElement + 1) + "</a>"), false },
+        // a preset file of a megabyte, all unique names
+        { "a megabyte of unique names", document (1024 * 1024 / (perElement * 10), perElement), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BoundedXml::parse (c.text) != nullptr, c.parses) << c.name;
+}
+
 TEST (StateBoundedXml, BinaryBlocksTable)
 {
     PatchState s;

@@ -1,11 +1,12 @@
-// Where the product's files live: every location hangs below one of two roots, and a test (or
-// the environment, for the common data) can move the roots.
+// Where the product's files live: every location hangs below one of two roots, which a test can
+// move, and nothing else can.
 
 #include "processor/ProductFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 TEST (ProductFolders, EveryLocationHangsBelowItsRootOneFolderPerElement)
 {
@@ -52,28 +53,57 @@ TEST (ProductFolders, OverridesNestAndRestore)
     EXPECT_EQ (ProductFolders::documentsRoot(), systemDocuments);
 }
 
-TEST (ProductFolders, TheEnvironmentMovesTheCommonDataRootOnlyToAnAbsolutePath)
+TEST (ProductFolders, NoEnvironmentVariableOfOurOwnMovesAFolder)
 {
-    struct Row { const char* value; juce::File expected; };
     const auto system = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    ::setenv ("QT2914_COMMON_DATA_DIR", "/tmp/qt2914-common", 1);
+    EXPECT_EQ (ProductFolders::commonDataRoot(), system);
+    EXPECT_EQ (ProductFolders::userManualFile().getParentDirectory().getParentDirectory().getParentDirectory(), system);
+    ::unsetenv ("QT2914_COMMON_DATA_DIR");
+}
+
+#if JUCE_LINUX
+// The Documents folder as ~/.config/user-dirs.dirs names it; HOME is the test's own.
+TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto config = home.getChildFile (".config/user-dirs.dirs");
+    config.getParentDirectory().createDirectory();
+    const auto mine = home.getChildFile ("Mine");
+    mine.createDirectory();
+    // a folder of that name below the working folder, where a relative value would lead
+    const auto working = home.getChildFile ("work");
+    working.getChildFile ("Docs").createDirectory();
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    working.setAsCurrentWorkingDirectory();
+
+    struct Row { const char* name; juce::String text; juce::File expected; };
+    const auto fallback = home.getChildFile ("Documents");
     const Row rows[] = {
-        { "/tmp/qt2914-common", juce::File ("/tmp/qt2914-common") },
-        { "relative/folder", system },
-        { "", system },
+        { "absolute", "XDG_DOCUMENTS_DIR=\"" + mine.getFullPathName() + "\"\n", mine },
+        { "below $HOME", "# a comment\nXDG_DOCUMENTS_DIR=\"$HOME/Mine\"\n", mine },
+        { "relative: as unset", "XDG_DOCUMENTS_DIR=\"Docs\"\n", fallback },
+        { "relative with ./: as unset", "XDG_DOCUMENTS_DIR=\"./Docs\"\n", fallback },
+        { "a folder that is not there", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", fallback },
+        { "empty", "XDG_DOCUMENTS_DIR=\"\"\n", fallback },
+        { "no such line", "XDG_MUSIC_DIR=\"$HOME/Mine\"\n", fallback },
+        { "the first line that names a folder", "XDG_DOCUMENTS_DIR=\"Docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Mine\"\n", mine },
     };
     for (const auto& row : rows)
     {
-        ::setenv (ProductFolders::commonDataVariable, row.value, 1);
-        EXPECT_EQ (ProductFolders::commonDataRoot(), row.expected) << row.value;
+        ASSERT_TRUE (config.replaceWithText (row.text));
+        EXPECT_EQ (ProductFolders::documentsRoot().getFullPathName(), row.expected.getFullPathName()) << row.name;
+        EXPECT_TRUE (ProductFolders::userPresetFolder().isAChildOf (row.expected)) << row.name;
     }
-    ::unsetenv (ProductFolders::commonDataVariable);
-    EXPECT_EQ (ProductFolders::commonDataRoot(), system);
 
-    // a test's own override wins over the environment
-    ::setenv (ProductFolders::commonDataVariable, "/tmp/qt2914-env", 1);
-    {
-        const ProductFolders::ScopedRoots roots (juce::File(), juce::File ("/tmp/qt2914-test"));
-        EXPECT_EQ (ProductFolders::commonDataRoot(), juce::File ("/tmp/qt2914-test"));
-    }
-    ::unsetenv (ProductFolders::commonDataVariable);
+    // a FIFO in its place answers at once (the framework's own lookup would wait for a writer)
+    ASSERT_TRUE (config.deleteFile());
+    ASSERT_EQ (::mkfifo (config.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (ProductFolders::documentsRoot(), fallback);
+
+    config.deleteFile();
+    previousWorkingFolder.setAsCurrentWorkingDirectory();
+    working.deleteRecursively();
+    mine.deleteRecursively();
 }
+#endif

@@ -4,6 +4,7 @@
 // plug-in makes, including a preset in a sub-folder named with a backslash. The calling script
 // finds those files in the prefix on the Linux side.
 //   qt2914_wine_folders    prints one "location: PATH" line per folder; exit status 0 when all held
+#include "processor/DurableFile.h"
 #include "processor/ProductFolders.h"
 #include "tools/testhost/Checker.h"
 
@@ -70,9 +71,17 @@ int main()
     c.expect (presets.createDirectory().wasOk(), "cannot create the user preset folder");
     const auto inSubFolder = presets.getChildFile ("Funk\\Quack.vqtp");
     c.expect (inSubFolder.getParentDirectory().getFileName() == "Funk", "a backslash in a preset path is no separator");
-    c.expect (inSubFolder.create().wasOk() && inSubFolder.replaceWithText ("<velmorPatch/>"), "cannot write " + inSubFolder.getFullPathName());
-    c.expect (locations[1].file.create().wasOk() && locations[1].file.replaceWithText ("<velmorPluginProperty/>"),
-              "cannot write the settings file");
+    // written as the plug-in writes (a temporary file renamed over the old one), twice: the
+    // second time replaces a file that exists
+    c.expect (inSubFolder.getParentDirectory().createDirectory().wasOk(), "cannot create " + inSubFolder.getParentDirectory().getFullPathName());
+    for (const auto& f : { inSubFolder, locations[1].file })
+    {
+        c.expect (f.getParentDirectory().createDirectory().wasOk(), "cannot create the folder of " + f.getFullPathName());
+        for (const auto* text : { "<first/>", "<second/>" })
+            c.expect (DurableFile::replaceWithText (f, text) && f.loadFileAsString() == text, "cannot write " + f.getFullPathName());
+        c.expect (f.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.tmp") == 0,
+                  "a temporary file is left beside " + f.getFullPathName());
+    }
 
     return c.result() ? 0 : 1;
 }

@@ -4,8 +4,9 @@
 # through the host and from the screen. Run under an X server (tools/with-xvfb.sh):
 #   window_test.sh WINDOW_HOST vst3|vst2 BUILD_DIR OUTPUT_DIR
 #
-# Every run gets a temporary HOME, an injected common data folder with a small factory set and a
-# manual, and a stub xdg-open first on PATH that logs its argument list.
+# Every run gets a temporary HOME, a common data folder of its own with a small factory set and a
+# manual (mounted where the plug-in looks, for the host alone: tools/with-common-data.sh), and a
+# stub xdg-open first on PATH that logs its argument list.
 # Screenshots (OUTPUT_DIR/FORMAT_*.png): defaults, the options menu, the learn menu, the about box,
 # a loaded and a modified preset, the overwrite question. KEEP_WINDOW_LOG=FILE keeps the host's event log.
 set -uo pipefail
@@ -45,18 +46,23 @@ check() { # description, condition...
 export HOME=$work/home
 common=$work/common
 mkdir -p "$HOME" "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0" "$common/Velmor/User Manuals"
-export QT2914_COMMON_DATA_DIR=$common
 "$(dirname "$0")/../../../tools/install-plugins.sh" "$build" > /dev/null || { echo "installing the plug-ins failed"; exit 1; }
 case $format in
     vst3) plugin="$HOME/.vst3/SonovraQT2914.vst3" ;;
     vst2) plugin="$HOME/.vst/SonovraQT2914.so" ;;
 esac
-manual="$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
-printf '%%PDF-1.4 placeholder\n' > "$manual"
+# the plug-in finds it at its real place (/opt on Linux), in the host's own mount namespace
+manual="/opt/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
+printf '%%PDF-1.4 placeholder\n' > "$common/Velmor/User Manuals/SonovraQT2914 Manual.pdf"
 # a small factory set: two of the committed presets
 factory="$(cd "$(dirname "$0")/../../.." && pwd)/presets/factory"
 cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$factory/A-B Pairs/Lead Sweep (B).vqtp" \
     "$common/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/"
+# the variable that once moved the common data folder in test builds moves nothing now: a set
+# behind it must not arrive
+mkdir -p "$work/decoy/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0"
+cp "$factory/A-B Pairs/Rhythm Funk (A).vqtp" "$work/decoy/Velmor/Default Presets/SonovraQT2914/Ver.1.0.0/Decoy.vqtp"
+export QT2914_COMMON_DATA_DIR=$work/decoy
 mkdir -p "$work/bin"
 cat > "$work/bin/xdg-open" << STUB
 #!/bin/sh
@@ -136,7 +142,8 @@ frame_for() { awk -v v="$1" -v n="$2" 'BEGIN { x = v * n; f = int(x); if (x - f 
 
 # ---------------------------------------------------------------------------------------------
 touch "$work/commands"
-"$host" "$format" "$plugin" "$work" > "$work/host.out" 2>&1 &
+"$(dirname "$0")/../../../tools/with-common-data.sh" "$common" \
+    "$host" "$format" "$plugin" "$work" > "$work/host.out" 2>&1 &
 host_pid=$!
 if ! wait_for 60 '^ready'; then fail "the plug-in's window did not open"; exit 1; fi
 cmd targets > /dev/null
@@ -148,6 +155,8 @@ for row in "bypassButton_ 0 2" "sweepTypeButton_ 0 0" "linkOnButton_ 0 0" "pedal
     check "  $name at its default frame" wait_frame "$name" "$strip $frame"
 done
 check "the factory set reached the user folder" test -f "$HOME/Documents/Velmor/Presets/SonovraQT2914/Rhythm Funk (A).vqtp"
+check "  from its own place, not from a folder an environment variable names" \
+    test ! -e "$HOME/Documents/Velmor/Presets/SonovraQT2914/Decoy.vqtp"
 check "the preset name shows Init, marked: no such file" test "$(cmd text 'Init|Init*|Init**')" = "Init*"
 cmd screenshot "$out/${format}_defaults.png" 325 454 > /dev/null && echo "screenshot: $out/${format}_defaults.png"
 

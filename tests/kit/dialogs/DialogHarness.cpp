@@ -20,6 +20,11 @@
 //   target namebox X Y W H    its screen bounds, while it shows
 //   newfolderbox TEXT         the new-folder dialog's text box
 //   rows N                    how many rows the save browser's list shows
+//   folder PATH               the save browser's current folder, relative to the preset folder
+//                             ("." for the preset folder itself)
+//   upbutton 0|1              whether the save browser's go-up button is enabled
+//   target upbutton X Y W H   its screen bounds, while it shows
+//   listcut 0|1               whether the preset menu's last scan was cut by a cap
 //   label TEXT                the preset menu's text
 //   presetPath PATH           the current program's preset path
 //   load PATH RESULT          the preset menu asked for a load (the editor's binding), and its result
@@ -275,6 +280,17 @@ private:
         now.add ("newfolderbox " + browser.getNewFolderComponent()->getTextEditor().getText());
         if (auto* list = dynamic_cast<juce::ListBox*> (browser.getFileBrowser()->getDisplayComponent()))
             now.add ("rows " + juce::String (list->getModel()->getNumRows()));
+        const auto folder = browser.getFileBrowser()->getRoot();
+        const auto presets = ProductFolders::userPresetFolder();
+        now.add ("folder " + (folder == presets ? juce::String (".") : folder.getRelativePathFrom (presets)));
+        for (auto* child : browser.getFileBrowser()->getChildren())
+            if (auto* up = dynamic_cast<juce::Button*> (child))
+            {
+                now.add ("upbutton " + juce::String (up->isEnabled() ? 1 : 0));
+                if (up->isShowing())
+                    now.add ("target upbutton " + boundsText (up->getScreenBounds()));
+            }
+        now.add ("listcut " + juce::String (stage->getPresetMenu()->isListCut() ? 1 : 0));
         now.add ("label " + stage->getPresetMenu()->getText());
         now.add ("presetPath " + processor.getPresetPath());
         writeChanges (now);

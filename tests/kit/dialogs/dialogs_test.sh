@@ -10,6 +10,11 @@
 #   kit_dialogs_new_folder.png       the new-folder dialog with a name typed
 #   kit_dialogs_folder_exists.png    its "already exist" alert
 #   kit_dialogs_save_failed.png      the error alert of a save that failed
+#   kit_dialogs_return_into_folder.png  Return on a folder's name: the browser inside the folder
+#   kit_dialogs_reserved_name.png    SAVE on "CON": why not
+#   kit_dialogs_name_too_long.png    SAVE on a name too long for the file system: why not
+#   kit_dialogs_folder_in_the_way.png  SAVE where a folder of the preset's name stands: why not
+#   kit_dialogs_menu_cut.png         the preset menu with its "not every file is listed" line
 #   kit_dialogs_overwrite_editor.png the editor's overwrite question ("Save Preset")
 #   kit_dialogs_preset_menu.png      the preset menu's popup with a sub-folder
 set -uo pipefail
@@ -200,17 +205,18 @@ expect_line "and the browser is modal" '^modal savePresetBrowser_$'
 
 stop_if_failed
 
-# --- a save that fails (the target is a folder): the error, the browser stays with the name
-mkdir "$presets/Broken.vqtp"
+# --- a save that fails (a file stands where its folder would be): the error, the browser stays
+# with the name
+printf 'not a folder' > "$presets/Stand"
 set_mark
 # the player clicks into the name box (the new-folder dialog had the keyboard)
 click_target namebox
-type_text "Broken"
-expect_name_and_save "Broken" 1
+type_text "Stand/Broken"
+expect_name_and_save "Stand/Broken" 1
 set_mark
 click_button savePresetBrowser_/OK
 expect_line "the failed save shows the error alert" '^shown errorAlert_ 1$'
-expect_line "saying so" '^message errorAlert_ Couldn.t save the preset!\\n\\n"Broken.vqtp"'
+expect_line "saying so" '^message errorAlert_ Couldn.t save the preset!\\n\\n"Stand/Broken.vqtp"'
 expect_line "the alert is modal" '^modal errorAlert_$'
 screenshot kit_dialogs_save_failed.png $size || fail "screenshot"
 expect_value "the browser stays open" "shown savePresetBrowser_" 1
@@ -219,12 +225,12 @@ set_mark
 click_button errorAlert_/OK
 expect_line "the alert closes" '^shown errorAlert_ 0$'
 expect_line "the browser is modal again" '^modal savePresetBrowser_$'
-expect_value "with the typed name" namebox Broken
+expect_value "with the typed name" namebox Stand/Broken
 set_mark
 click_button savePresetBrowser_/CANCEL
 expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
 expect_line "nothing is modal" '^modal none$'
-rmdir "$presets/Broken.vqtp"
+rm "$presets/Stand"
 
 stop_if_failed
 
@@ -243,6 +249,104 @@ click_button overwritePresetComponent_/OK
 expect_line "OK closes it" '^shown overwritePresetComponent_ 0$'
 expect_line "the preset shows unmarked" '^label Lead$'
 cmp -s "$presets/Lead.vqtp" "$work/lead-before" && fail "OK left Lead.vqtp as it was" || pass "OK saved Lead.vqtp"
+
+stop_if_failed
+
+# --- a name equal to a sub-folder's saves beside the folder
+set_mark
+click_target saveAsButton
+expect_line "the browser opens" '^shown savePresetBrowser_ 1$'
+expect_value "in the preset folder" folder .
+set_mark
+type_text "Bass"
+expect_name_and_save "Bass" 1
+click_button savePresetBrowser_/OK
+expect_line "SAVE closes the browser" '^shown savePresetBrowser_ 0$'
+expect_line "the preset menu shows the new preset" '^label Bass$'
+[ -f "$presets/Bass.vqtp" ] && [ -d "$presets/Bass" ] && pass "Bass.vqtp is saved beside the folder Bass" \
+    || fail "no Bass.vqtp beside the folder Bass"
+
+stop_if_failed
+
+# --- Return: a name with a separator is saved; a folder's name goes into the folder; the browser
+# never stands in a folder that does not exist, and the way up stays open
+set_mark
+click_target saveAsButton
+expect_line "the browser opens" '^shown savePresetBrowser_ 1$'
+set_mark
+type_text "Keys/Lead"
+expect_name_and_save "Keys/Lead" 1
+xdotool key Return
+expect_line "Return on a name with a separator saves it" '^shown savePresetBrowser_ 0$'
+expect_line "the program names it" '^presetPath Keys/Lead.vqtp$'
+[ -f "$presets/Keys/Lead.vqtp" ] && pass "Keys/Lead.vqtp is saved, its folder made" || fail "no Keys/Lead.vqtp"
+
+set_mark
+click_target saveAsButton
+expect_line "the browser opens again" '^shown savePresetBrowser_ 1$'
+expect_value "in the preset folder, which exists" folder .
+expect_value "the way up is open" upbutton 1
+set_mark
+type_text "Bass"
+expect_line "the name is typed" '^namebox Bass$'
+xdotool key Return
+expect_line "Return on a folder's name goes into the folder" '^folder Bass$'
+expect_value "the name box is emptied" namebox ""
+expect_value "the way up is open" upbutton 1
+expect_value "the browser is still open" "shown savePresetBrowser_" 1
+screenshot kit_dialogs_return_into_folder.png $size || fail "screenshot"
+set_mark
+read -r ux uy <<< "$(centre_of upbutton)"
+click_seen "$ux" "$uy" up
+expect_line "the up button leads back to the preset folder" '^folder \.$'
+
+stop_if_failed
+
+# --- names no file can take: SAVE says why, and the name stays to be corrected
+mkdir "$presets/Broken.vqtp"
+long=$(printf 'x%.0s' $(seq 251))
+for row in "CON|reserved_name|\"CON\" is a name Windows keeps for devices!" \
+           "$long|name_too_long|The name is too long!" \
+           "Broken|folder_in_the_way|A folder of this name is in the way:\\\\n\\\\n\"Broken.vqtp\""; do
+    IFS='|' read -r typed shot message <<< "$row"
+    set_mark
+    click_target namebox
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 12 -- "$typed"
+    expect_name_and_save "$typed" 1
+    set_mark
+    click_button savePresetBrowser_/OK
+    expect_line "${shot//_/ }: the alert opens" '^shown errorAlert_ 1$'
+    expect_line "  saying why" "^message errorAlert_ $message"
+    screenshot "kit_dialogs_$shot.png" $size || fail "screenshot"
+    set_mark
+    click_button errorAlert_/OK
+    expect_line "  the alert closes" '^shown errorAlert_ 0$'
+    expect_line "  the browser is modal again" '^modal savePresetBrowser_$'
+    expect_value "  with the typed name" namebox "$typed"
+done
+[ ! -e "$presets/CON.vqtp" ] && [ -z "$(find "$presets" -name 'xxxx*')" ] && [ -z "$(find "$presets/Broken.vqtp" -mindepth 1)" ] \
+    && pass "none of them wrote a file" || fail "a refused name wrote a file: $(find "$presets")"
+set_mark
+click_button savePresetBrowser_/CANCEL
+expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
+
+stop_if_failed
+
+# --- the preset menu says so once when a cap cut its list (here: folders nested too deep)
+mkdir -p "$presets/Deep/$(printf 'd/%.0s' $(seq 16))"
+cp "$presets/Lead.vqtp" "$presets/Deep/$(printf 'd/%.0s' $(seq 16))Bottom.vqtp"
+set_mark
+click_target presetMenu_
+expect_line "the preset menu opens" '^menu open'
+expect_value "its list is cut" listcut 1
+catch_up
+screenshot kit_dialogs_menu_cut.png $size || fail "screenshot"
+set_mark
+xdotool mousemove 420 400 click 1
+nudge_if_missed '^menu closed$'
+expect_line "a click outside dismisses it" '^menu closed$'
+rm -rf "$presets/Deep" "$presets/Keys" "$presets/Bass.vqtp" "$presets/Broken.vqtp"
 
 stop_if_failed
 

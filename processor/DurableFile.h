@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Replacing a file's content so that, whatever happens meanwhile (a full disk, a crash, a power
+// loss), the file holds either its old bytes or all of the new ones, never a mix or nothing:
+//   1. the bytes go to a temporary file beside it, which is synced to the disk;
+//   2. the temporary file is renamed over the file;
+//   3. the folder is synced, so that the rename survives a power loss too.
+// The temporary name is short, hidden and fixed in length ("." + 8 hex digits + ".tmp"), so any
+// name the file system takes for the file itself works, and no folder listing of ours shows it
+// while it exists. A file that exists keeps its permission bits. On failure the old file is as it
+// was and no temporary file is left. The parent folder must exist.
+namespace DurableFile
+{
+    bool replaceWithData (const juce::File& file, const void* data, size_t numBytes);
+    bool replaceWithText (const juce::File& file, const juce::String& text); // as UTF-8, no byte-order mark
+}
