@@ -216,7 +216,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     {
         errorAlert_->setBounds (getLocalBounds());
         errorAlert_->setMessage (choice.refusal);
-        errorAlert_->show (1, warningIcon);
+        errorAlert_->show (1, VelmorAlertComponent::warningIcon);
         return;
     }
 

@@ -116,7 +116,7 @@ double SonovraQT2914AudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool SonovraQT2914AudioProcessor::acceptsMidi() const { return true; }
 bool SonovraQT2914AudioProcessor::producesMidi() const { return false; }
 bool SonovraQT2914AudioProcessor::isMidiEffect() const { return false; }
-bool SonovraQT2914AudioProcessor::hasEditor() const { return editorFactory != nullptr; }
+bool SonovraQT2914AudioProcessor::hasEditor() const { return true; }
 int SonovraQT2914AudioProcessor::getNumPrograms() { return numPrograms; }
 int SonovraQT2914AudioProcessor::getCurrentProgram() { return currentPreset.load(); }
 

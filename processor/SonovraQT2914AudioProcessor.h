@@ -44,7 +44,8 @@ public:
 
     // The plug-in's window. The processor library does not know the editor: the plug-in target,
     // where both meet, passes the function that makes it (plugin/PluginEntry.cpp). Without one,
-    // as in the headless programs and tests, the processor has no editor.
+    // as in the headless programs and tests, createEditor makes no window (JUCE's hosting accepts
+    // none), while hasEditor still says what the plug-in offers.
     using EditorFactory = juce::AudioProcessorEditor* (*) (SonovraQT2914AudioProcessor&);
 
     explicit SonovraQT2914AudioProcessor (EditorFactory makeEditor = nullptr);

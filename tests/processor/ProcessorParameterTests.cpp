@@ -39,6 +39,7 @@ TEST (ProcessorIdentity, WhatAHostAsksFor)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getBypassParameter(), nullptr);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ (p.getProgramName (i), "Init");
@@ -49,7 +50,6 @@ TEST (ProcessorIdentity, WhatAHostAsksFor)
 TEST (ProcessorIdentity, OffersTheWindowItIsGiven)
 {
     SonovraQT2914AudioProcessor headless;
-    EXPECT_FALSE (headless.hasEditor());
     EXPECT_EQ (headless.createEditor(), nullptr);
 
     static SonovraQT2914AudioProcessor* madeFor = nullptr;
@@ -58,7 +58,6 @@ TEST (ProcessorIdentity, OffersTheWindowItIsGiven)
                                                 madeFor = &p;
                                                 return nullptr;
                                             });
-    EXPECT_TRUE (withWindow.hasEditor());
     withWindow.createEditor();
     EXPECT_EQ (madeFor, &withWindow);
 }
