@@ -14,7 +14,9 @@ class DesktopOpener
 public:
     DesktopOpener() = default;
 
-    // Starts the opener for a file or folder, or for an address. False when it could not start.
+    // Starts the opener for a file or folder, or for an address. False when it could not start,
+    // among other reasons when the desktop has no opener (no xdg-open on the PATH): the caller
+    // then tells the player where to find the thing.
     bool openFile (const juce::File& fileOrFolder);
     bool openAddress (const juce::String& address);
 
@@ -23,6 +25,7 @@ public:
 
 private:
     bool launch (const juce::String& target);
+    static bool openerInstalled();
 
     std::vector<std::unique_ptr<juce::ChildProcess>> running;
 

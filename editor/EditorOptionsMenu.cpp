@@ -24,6 +24,12 @@ enum OptionsItem
 
 constexpr int menuItemHeight = 20;
 
+// When the desktop cannot open something, the player is told where it is instead.
+juce::String couldNotOpen (const juce::String& what, const juce::String& whereItIs)
+{
+    return "Couldn't open " + what + ".\n" + whereItIs;
+}
+
 // The preset file that "Save Preset" may overwrite for a stored path: a *.vqtp file inside the
 // preset folder, or none for a path made elsewhere or leading out of the folder.
 juce::File savablePreset (const juce::File& folder, const juce::String& storedPath)
@@ -51,6 +57,7 @@ void SonovraQT2914AudioProcessorEditor::showOptionsMenu()
     menu.addItem (userManualItem, "User Manual");
     menu.addSeparator();
     menu.addItem (websiteItem, "Velmor Website");
+    menu.setLookAndFeel (&getLookAndFeel());
 
     // the window may close while the menu is open
     juce::Component::SafePointer<SonovraQT2914AudioProcessorEditor> editor (this);
@@ -92,22 +99,30 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
 
         case presetFolderItem:
             // a folder that does not exist is not made just to be shown
-            if (presetFolder.isDirectory())
-                opener.openFile (presetFolder);
+            if (presetFolder.isDirectory() && ! opener.openFile (presetFolder))
+                showAlert (couldNotOpen ("the preset folder", "Your presets are in:\n\n\"" + presetFolder.getFullPathName() + "\""),
+                           VelmorAlertComponent::warningIcon);
             break;
 
         case userManualItem:
         {
             const auto manual = ProductFolders::userManualFile();
             if (manual.existsAsFile())
-                opener.openFile (manual);
+            {
+                if (! opener.openFile (manual))
+                    showAlert (couldNotOpen ("the user manual", "You can find it at:\n\n\"" + manual.getFullPathName() + "\""),
+                               VelmorAlertComponent::warningIcon);
+            }
             else
                 showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", VelmorAlertComponent::errorIcon);
             break;
         }
 
         case websiteItem:
-            opener.openAddress (ProductIdentity::productPage);
+            if (! opener.openAddress (ProductIdentity::productPage))
+                showAlert (couldNotOpen ("a web browser", juce::String (ProductIdentity::vendor) + "'s web page is at:\n\n"
+                                                              + ProductIdentity::productPage),
+                           VelmorAlertComponent::warningIcon);
             break;
 
         default:

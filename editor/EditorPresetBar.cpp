@@ -29,6 +29,15 @@ static_assert (sameStatus (LoadResult::notAPreset, PatchXml::notAPatch) && sameS
                && sameStatus (LoadResult::newerVersion, PatchXml::newerPreset));
 
 juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
+
+// Previous and next step through the presets in the folder. With none there, not even after a
+// fresh look for presets added since the last one, they have nothing to step to.
+bool hasPresetsToStepTo (VelmorPresetMenu& menu)
+{
+    if (menu.getNextItemId() <= 1)
+        menu.rebuildMenu();
+    return menu.getNextItemId() > 1;
+}
 } // namespace
 
 std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPresetBarChild (const EditorLayout::ChildRow& row)
@@ -118,15 +127,19 @@ void SonovraQT2914AudioProcessorEditor::loadSelectedPreset()
 
 void SonovraQT2914AudioProcessorEditor::selectNextPreset()
 {
-    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
-        menu->selectNext();
+    auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);
+    if (menu == nullptr || ! hasPresetsToStepTo (*menu))
+        return;
+    menu->selectNext();
     loadSelectedPreset();
 }
 
 void SonovraQT2914AudioProcessorEditor::selectPreviousPreset()
 {
-    if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
-        menu->selectPrevious();
+    auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_);
+    if (menu == nullptr || ! hasPresetsToStepTo (*menu))
+        return;
+    menu->selectPrevious();
     loadSelectedPreset();
 }
 

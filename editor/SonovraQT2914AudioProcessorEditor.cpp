@@ -69,8 +69,6 @@ bool isOn (const juce::AudioProcessorParameter& p)
 SonovraQT2914AudioProcessorEditor::SonovraQT2914AudioProcessorEditor (SonovraQT2914AudioProcessor& p)
     : juce::AudioProcessorEditor (p), processorRef (p)
 {
-    // everything built from here on, popup menus included, uses the product's look
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     v100Copied = false;
 
     v100Copied = EditorSettings::readPresetsCopied (ProductFolders::settingsFile());
@@ -80,6 +78,12 @@ SonovraQT2914AudioProcessorEditor::SonovraQT2914AudioProcessorEditor (SonovraQT2
 
     for (const auto& row : EditorLayout::children)
         createChild (row);
+
+    // The window and everything in it take the product's look from the window itself, never from
+    // the framework's one default: another instance's window, opened or closed, cannot change it.
+    // Set once the children exist, so that those built before they joined the window (the file
+    // browser's own parts) take it too; the popup menus take it from the component they open on.
+    setLookAndFeel (&lookAndFeel);
 
     // the first tick refreshes every widget and the preset name
     processorRef.parametersChanged.store (true);
@@ -102,7 +106,7 @@ SonovraQT2914AudioProcessorEditor::~SonovraQT2914AudioProcessorEditor()
     EditorSettings::write (ProductFolders::settingsFile(), v100Copied);
 
     stopTimer();
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
 
     children[(size_t) Child::presetMenu_].reset();
 }

@@ -80,7 +80,7 @@ private:
     juce::RangedAudioParameter& parameterAt (int index) const;
     HostEdit& editFor (juce::AudioProcessorParameter&);
 
-    // declared first, destroyed last: the default look-and-feel until the destructor removes it
+    // declared first, destroyed last: this window's look until the destructor removes it
     LookAndFeel_VelmorJ5 lookAndFeel;
     SonovraQT2914AudioProcessor& processorRef;
     bool v100Copied = false;

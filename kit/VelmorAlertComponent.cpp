@@ -2,6 +2,7 @@
 
 #include "kit/VelmorDialogPictures.h"
 #include "kit/VelmorModalHandOver.h"
+#include "kit/VelmorTextFit.h"
 
 namespace
 {
@@ -21,7 +22,8 @@ VelmorAlertComponent::VelmorAlertComponent (const juce::String& name)
     setSize (backgroundImage.getWidth(), backgroundImage.getHeight());
     iconImage = getAlertIconImage (iconType);
 
-    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    // long paths and web addresses break at their separators, never inside a word
+    titleText_ = std::make_unique<VelmorWrappedLabel> ("titleText_", juce::String());
     titleText_->setJustificationType (juce::Justification::centred);
     titleText_->setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (*titleText_);
@@ -80,6 +82,7 @@ void VelmorAlertComponent::show (int numButtons, int newIconType)
 
     setVisible (true);
     repaint();
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorAlertComponent::hide()
@@ -87,6 +90,7 @@ void VelmorAlertComponent::hide()
     VelmorModalHandOver::leave (*this);
     VelmorModalHandOver::giveBackToParent (*this, parentModal);
     setVisible (false);
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorAlertComponent::okClicked()

@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "kit/Velmor2StateKickButton.h"
+#include "kit/VelmorClickShield.h"
 
 // The kit's message box: a full-window child of the plug-in window (325 x 454) that shows a
 // message, an icon and one or two buttons ("OK", or "OK" and "CANCEL") over a dark panel, and is
 // modal inside the plug-in window while it is open. Built once, hidden, and shown many times.
 //
-// Both buttons close the dialog; subclasses give OK its meaning. With setParentModal (true) the dialog takes the modal state from its parent
-// dialog while it is open and gives it back when it closes.
+// Both buttons close the dialog; subclasses give OK its meaning. With setParentModal (true) the
+// dialog takes the modal state from its parent dialog while it is open and gives it back when it
+// closes.
 class VelmorAlertComponent : public juce::Component
 {
 public:
@@ -53,5 +55,7 @@ protected:
     std::unique_ptr<Velmor2StateKickButton> cancelButton;
 
 private:
+    VelmorClickShield clickShield;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorAlertComponent)
 };

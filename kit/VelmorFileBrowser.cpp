@@ -2,7 +2,9 @@
 
 #include "kit/VelmorDialogButton.h"
 #include "kit/VelmorDialogPictures.h"
+#include "kit/LookAndFeel_VelmorJ5.h"
 #include "kit/VelmorModalHandOver.h"
+#include "kit/VelmorTextFit.h"
 
 namespace
 {
@@ -18,6 +20,43 @@ constexpr int saveMode = 5;
 constexpr int openOneFileMode = 1;
 constexpr int okCheckPeriodMs = 200;
 const juce::Colour outlineColour { 0xff808080 };
+
+// The kit's look, with the path box's text cut at its start rather than its end: the end of the
+// path names the folder the player is in.
+struct PathBoxLook : LookAndFeel_VelmorJ5
+{
+    void drawLabel (juce::Graphics& g, juce::Label& label) override
+    {
+        VelmorTextFit::drawLabel (g, label, VelmorTextFit::pathEnd (getLabelFont (label), label.getText(),
+                                                                    (float) VelmorTextFit::textArea (label).getWidth(), 1.0f));
+    }
+};
+
+// The framework browser's parts, found by their types: their order among its children may change.
+template <typename Part>
+Part* firstChildOfType (const juce::Component* parent)
+{
+    if (parent != nullptr)
+        for (auto* child : parent->getChildren())
+            if (auto* part = dynamic_cast<Part*> (child))
+                return part;
+    return nullptr;
+}
+
+// The browser's default focus is its file-name box.
+struct NameBoxFirst : juce::KeyboardFocusTraverser
+{
+    explicit NameBoxFirst (const VelmorFileBrowser& b) : browser (b) {}
+
+    juce::Component* getDefaultComponent (juce::Component* parent) override
+    {
+        if (auto* box = browser.getFileNameBox(); box != nullptr && box->isShowing() && box->isEnabled())
+            return box;
+        return juce::KeyboardFocusTraverser::getDefaultComponent (parent);
+    }
+
+    const VelmorFileBrowser& browser;
+};
 } // namespace
 
 VelmorFileBrowser::VelmorFileBrowser (const juce::String& name, const juce::String& text, const juce::File& initial,
@@ -49,6 +88,8 @@ VelmorFileBrowser::~VelmorFileBrowser()
     newFolderButton.reset();
     // the new-folder dialog points at the browser: it goes first
     newFolderComponent_.reset();
+    if (auto* pathBox = getPathBox())
+        pathBox->setLookAndFeel (nullptr);
     fileBrowser.reset();
     fileFilter.reset();
 }
@@ -86,6 +127,11 @@ void VelmorFileBrowser::buildContent (int modeFlags)
     fileBrowser->setColour (juce::Label::textColourId, juce::Colours::white);
     fileBrowser->addListener (this);
     addAndMakeVisible (*fileBrowser);
+    if (auto* pathBox = getPathBox())
+    {
+        pathBoxLook = std::make_unique<PathBoxLook>();
+        pathBox->setLookAndFeel (pathBoxLook.get());
+    }
 
     okButton = std::make_unique<Velmor2StateKickButton> ("OK");
     okButton->setImage (getDialogButtonImage (okKind));
@@ -133,6 +179,7 @@ void VelmorFileBrowser::show()
 
     timerCallback();
     startTimer (okCheckPeriodMs);
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorFileBrowser::hide()
@@ -141,6 +188,7 @@ void VelmorFileBrowser::hide()
     VelmorModalHandOver::giveBackToParent (*this, parentModal);
     setVisible (false);
     stopTimer();
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorFileBrowser::okClicked()
@@ -197,9 +245,15 @@ void VelmorFileBrowser::timerCallback()
 
 juce::TextEditor* VelmorFileBrowser::getFileNameBox() const
 {
-    if (fileBrowser != nullptr)
-        for (auto* child : fileBrowser->getChildren())
-            if (auto* box = dynamic_cast<juce::TextEditor*> (child))
-                return box;
-    return nullptr;
+    return firstChildOfType<juce::TextEditor> (fileBrowser.get());
+}
+
+juce::ComboBox* VelmorFileBrowser::getPathBox() const
+{
+    return firstChildOfType<juce::ComboBox> (fileBrowser.get());
+}
+
+std::unique_ptr<juce::ComponentTraverser> VelmorFileBrowser::createKeyboardFocusTraverser()
+{
+    return std::make_unique<NameBoxFirst> (*this);
 }

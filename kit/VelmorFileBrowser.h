@@ -44,8 +44,13 @@ public:
     void timerCallback() override;
 
     juce::FileBrowserComponent* getFileBrowser() const noexcept { return fileBrowser.get(); }
-    // The framework browser's file-name box, found by its type.
+    // The framework browser's file-name box and path box, found by their types.
     juce::TextEditor* getFileNameBox() const;
+    juce::ComboBox* getPathBox() const;
+
+    // Whenever the browser takes the keyboard (when it opens, or when a dialog over it closes),
+    // the file-name box gets it, so that typing goes on where the player left off.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     Velmor2StateKickButton* getOkButton() const noexcept { return okButton.get(); }
     Velmor2StateKickButton* getCancelButton() const noexcept { return cancelButton.get(); }
     Velmor2StateKickButton* getNewFolderButton() const noexcept { return newFolderButton.get(); }
@@ -75,5 +80,9 @@ protected:
     std::unique_ptr<VelmorNewFolderComponent> newFolderComponent_;
 
 private:
+    VelmorClickShield clickShield;
+    // draws the path box so that the end of a long path shows: the current folder's name
+    std::unique_ptr<juce::LookAndFeel> pathBoxLook;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorFileBrowser)
 };

@@ -35,12 +35,14 @@ struct VelmorLearnMenu
         return {};
     }
 
-    // Opens the menu at the mouse without blocking (plug-ins run without modal loops). The
-    // callback gets a null widget if the widget is deleted while the menu is open.
+    // Opens the menu at the mouse, in the widget's look, without blocking (plug-ins run without
+    // modal loops). The callback gets a null widget if the widget is deleted while the menu is open.
     template <typename Widget>
     static void showFor (Widget& widget, void (*callback) (int, Widget*))
     {
-        create().showMenuAsync (juce::PopupMenu::Options(),
-                                juce::ModalCallbackFunction::forComponent (callback, &widget));
+        auto menu = create();
+        menu.setLookAndFeel (&widget.getLookAndFeel());
+        menu.showMenuAsync (juce::PopupMenu::Options(),
+                            juce::ModalCallbackFunction::forComponent (callback, &widget));
     }
 };

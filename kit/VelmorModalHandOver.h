@@ -1,12 +1,14 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "kit/VelmorClickShield.h"
 
 // How the kit's dialogs run modally inside the plug-in window, never in a window of their own.
 // A dialog is a full-window hidden child; showing it makes it the modal component, hiding it
 // ends that. A dialog shown from inside another dialog (parentModal) first takes the modal state
 // from its parent and gives it back when it closes, so the outer dialog is modal again.
 // No modal loop runs: everything returns at once and the dialog's buttons call back later.
+// Each dialog raises its click shield once it shows and once it has closed, so that the rest of a
+// double-click that opened or closed it reaches no button beneath.
 struct VelmorModalHandOver
 {
     // Before a dialog shows: its parent, when it is the modal component, stops being modal.
@@ -37,5 +39,18 @@ struct VelmorModalHandOver
                                                         && parent != juce::Component::getCurrentlyModalComponent()
                                                         && ! parent->isCurrentlyModal (false))
             parent->enterModalState (true, nullptr, false);
+    }
+
+    // After a dialog showed: the rest of the click that opened it stays off its own buttons.
+    static void shieldOpening (juce::Component& dialog, VelmorClickShield& shield)
+    {
+        shield.raiseOver (dialog);
+    }
+
+    // After a dialog closed: the rest of the click that closed it stays off what lay beneath.
+    static void shieldClosing (juce::Component& dialog, VelmorClickShield& shield)
+    {
+        if (auto* parent = dialog.getParentComponent())
+            shield.raiseOver (*parent);
     }
 };

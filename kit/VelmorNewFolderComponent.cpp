@@ -83,6 +83,7 @@ void VelmorNewFolderComponent::show()
     textEditor_->grabKeyboardFocus();
     timerCallback();
     startTimer (okCheckPeriodMs);
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::hide()
@@ -91,6 +92,7 @@ void VelmorNewFolderComponent::hide()
     VelmorModalHandOver::giveBackToParent (*this, parentModal);
     setVisible (false);
     stopTimer();
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorNewFolderComponent::paint (juce::Graphics& g)
@@ -112,8 +114,12 @@ void VelmorNewFolderComponent::createFolder()
     const auto name = VelmorPresetFiles::legalName (juce::File::createLegalFileName (textEditor_->getText()));
     const auto folder = browser->getRoot();
 
+    // a name with nothing left that a folder name may hold names no folder: ignored, without a word
+    if (name.isEmpty())
+        return;
+
     // only ever a direct child of the current folder, never one Windows keeps for devices
-    if (name.isEmpty() || name.startsWithChar ('~') || VelmorPresetFiles::isReservedName (name))
+    if (name.startsWithChar ('~') || VelmorPresetFiles::isReservedName (name))
         return showError (createFailedMessage);
 
     const auto candidate = folder.getChildFile (name);

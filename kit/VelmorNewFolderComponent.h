@@ -11,9 +11,11 @@
 // the dialog stays open with the typed text. Return clicks OK, Escape CANCEL.
 //
 // Only a direct child of the current folder is ever created: characters that file names may not
-// hold are dropped, and blanks and dots at either end; an empty name, a name starting with "~"
-// (which the file system calls would take as a home folder) and a name Windows keeps for devices
-// (CON, NUL, COM1...) are refused with the error text.
+// hold are dropped, and blanks and dots at either end. A name with nothing left (empty, blanks,
+// dots, or only such characters) is ignored without a message and the dialog stays open; a name
+// starting with "~" (which the file system calls would take as a home folder) and a name Windows
+// keeps for devices (CON, NUL, COM1...) are refused with the error text. When the dialog closes,
+// the keyboard goes back to the browser's file-name box.
 class VelmorNewFolderComponent : public juce::Component,
                                  public juce::Timer
 {
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Velmor2StateKickButton> cancelButton;
     std::unique_ptr<VelmorAlertComponent> alertComponent_;
     juce::FileBrowserComponent* browser = nullptr;
+    VelmorClickShield clickShield;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorNewFolderComponent)
 };

@@ -323,11 +323,14 @@ void VelmorOptionMenuTree::mouseDown (const juce::MouseEvent&)
     if (menus.empty())
         return;
 
-    menus.back().showMenuAsync (juce::PopupMenu::Options()
-                                    .withTargetComponent (this)
-                                    .withDeletionCheck (*this)
-                                    .withStandardItemHeight (menuItemHeight),
-                                createMenuCallback());
+    // in the label's look: its sub-menus follow it
+    auto menu = menus.back();
+    menu.setLookAndFeel (&getLookAndFeel());
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withTargetComponent (this)
+                            .withDeletionCheck (*this)
+                            .withStandardItemHeight (menuItemHeight),
+                        createMenuCallback());
 }
 
 std::function<void (int)> VelmorOptionMenuTree::createMenuCallback()

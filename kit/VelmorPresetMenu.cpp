@@ -1,6 +1,7 @@
 #include "kit/VelmorPresetMenu.h"
 
 #include "kit/VelmorPresetFiles.h"
+#include "kit/VelmorTextFit.h"
 #include "processor/BoundedXml.h"
 #include "kit/VelmorPresetProcessor.h"
 
@@ -101,6 +102,20 @@ void VelmorPresetMenu::menuItemChosen (int result)
     VelmorOptionMenuTree::menuItemChosen (result);
     if (safeThis != nullptr)
         modified = false;
+}
+
+juce::String VelmorPresetMenu::getShownText()
+{
+    const auto text = getText();
+    const bool marked = modified && text.endsWith (modifiedMark);
+    return VelmorTextFit::keepingTail (getLookAndFeel().getLabelFont (*this),
+                                       marked ? text.dropLastCharacters (1) : text, marked ? modifiedMark : "",
+                                       (float) VelmorTextFit::textArea (*this).getWidth(), getMinimumHorizontalScale());
+}
+
+void VelmorPresetMenu::paint (juce::Graphics& g)
+{
+    VelmorTextFit::drawLabel (g, *this, getShownText());
 }
 
 bool VelmorPresetMenu::parse (const juce::String& path)

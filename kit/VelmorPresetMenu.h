@@ -55,6 +55,10 @@ public:
     void selectItem (int itemId) override;
     void menuItemChosen (int result) override;
 
+    // The text as it is drawn: a name too long for the label is shortened, never the "*" mark.
+    juce::String getShownText();
+    void paint (juce::Graphics&) override;
+
 private:
     // Reads and parses the preset file; false (and lastParsedPreset untouched) when there is no
     // readable regular file inside the root.

@@ -1,6 +1,7 @@
 #include "kit/VelmorSplashScreen.h"
 
 #include "kit/EmbeddedPicture.h"
+#include "kit/VelmorModalHandOver.h"
 
 namespace
 {
@@ -31,14 +32,16 @@ VelmorSplashScreen::~VelmorSplashScreen()
 
 void VelmorSplashScreen::show()
 {
-    enterModalState (true, nullptr, false);
+    VelmorModalHandOver::enter (*this);
     setVisible (true);
+    VelmorModalHandOver::shieldOpening (*this, clickShield);
 }
 
 void VelmorSplashScreen::hide()
 {
-    exitModalState (1);
+    VelmorModalHandOver::leave (*this);
     setVisible (false);
+    VelmorModalHandOver::shieldClosing (*this, clickShield);
 }
 
 void VelmorSplashScreen::setVersionText (const juce::String& text)

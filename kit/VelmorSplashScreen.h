@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "kit/VelmorClickShield.h"
 
 // The about box: a full-window picture with the version printed right of its caption, shown
 // modally over the editor and closed by a click anywhere on the picture.
@@ -27,6 +27,7 @@ public:
 private:
     juce::Image backgroundImage;
     std::unique_ptr<juce::Label> versionLabel_;
+    VelmorClickShield clickShield;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorSplashScreen)
 };

@@ -1,5 +1,5 @@
 // The window as a player meets it: its size, the 28 children in order with their names, bounds and
-// visibility, the pictures they start with, the about box, and the look-and-feel's lifetime.
+// visibility, the pictures they start with, the about box, and each window's own look.
 
 #include "EditorTestSupport.h"
 
@@ -162,12 +162,43 @@ TEST_F (EditorWindow, TheAboutHotSpotShowsTheAboutBoxWithTheVersionAndAClickClos
     EXPECT_FALSE (about.isCurrentlyModal (false));
 }
 
-TEST_F (EditorWindow, IsTheDefaultLookAndFeelWhileItExistsAndNotAfterwards)
+TEST_F (EditorWindow, EachWindowKeepsItsOwnLookWhicheverOtherWindowCloses)
 {
+    // every component in a window, down to the file browser's own parts
+    const auto everyComponentOf = [] (juce::Component& top)
+    {
+        std::vector<juce::Component*> all { &top };
+        for (size_t i = 0; i < all.size(); ++i)
+            for (auto* c : all[i]->getChildren())
+                all.push_back (c);
+        return all;
+    };
+    const auto hasTheProductsLook = [&] (juce::Component& window)
+    {
+        for (auto* c : everyComponentOf (window))
+            if (dynamic_cast<LookAndFeel_VelmorJ5*> (&c->getLookAndFeel()) == nullptr)
+                return ::testing::AssertionFailure() << c->getName() << " has another look";
+        return ::testing::AssertionSuccess();
+    };
+    auto* const frameworkDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
+
+    // two instances of the plug-in, each with its window
     openEditor();
-    EXPECT_NE (dynamic_cast<LookAndFeel_VelmorJ5*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    SonovraQT2914AudioProcessor other;
+    auto otherEditor = std::make_unique<SonovraQT2914AudioProcessorEditor> (other);
+    otherEditor->stopTimer();
+    EXPECT_TRUE (hasTheProductsLook (*editor));
+    EXPECT_TRUE (hasTheProductsLook (*otherEditor));
+
+    otherEditor.reset();
+    EXPECT_TRUE (hasTheProductsLook (*editor)) << "after the other window closed";
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), frameworkDefault) << "the framework's default is never touched";
+
+    otherEditor = std::make_unique<SonovraQT2914AudioProcessorEditor> (other);
+    otherEditor->stopTimer();
     closeEditor();
-    EXPECT_EQ (dynamic_cast<LookAndFeel_VelmorJ5*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_TRUE (hasTheProductsLook (*otherEditor)) << "after the first window closed";
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), frameworkDefault);
 }
 
 TEST_F (EditorWindow, ReadsEverythingItShowsAgainEachTimeItOpens)

@@ -1,8 +1,11 @@
 // The options menu's outside effects: the preset folder, the manual and the web page are handed to
 // the desktop's opener (a stub xdg-open on PATH here, logging its argument list) as one argument
-// each, whatever the path holds; the manual is never run, even when it is executable.
+// each, whatever the path holds; the manual is never run, even when it is executable. Without an
+// opener, the player is told where each of them is.
 
 #include "EditorTestSupport.h"
+
+#include "kit/VelmorAlertComponent.h"
 
 namespace
 {
@@ -120,6 +123,66 @@ TEST_F (OptionsMenuOpeners, ADismissedMenuDoesNothing)
     // the website's call proves the stub would have logged the dismissed one first
     const auto calls = stub.waitForCalls (1);
     EXPECT_EQ (calls.size(), 2);
+}
+
+// A PATH that holds no xdg-open, as on a desktop without the xdg utilities.
+class NoOpener
+{
+public:
+    NoOpener()
+    {
+        bin.createDirectory();
+        oldPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~NoOpener()
+    {
+        setenv ("PATH", oldPath.toRawUTF8(), 1);
+        bin.deleteRecursively();
+    }
+
+private:
+    juce::File bin = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("qt2914-no-opener", "", false);
+    juce::String oldPath;
+};
+
+struct NoOpenerFixture : EditorFixture
+{
+    NoOpener noOpener;
+};
+
+using OptionsMenuWithoutOpener = NoOpenerFixture;
+
+TEST_F (OptionsMenuWithoutOpener, TellsWhereThePresetFolderTheManualAndTheWebPageAre)
+{
+    folders.manual().getParentDirectory().createDirectory();
+    ASSERT_TRUE (folders.manual().replaceWithText ("%PDF-1.4"));
+    openEditor();
+    auto& alert = childAs<VelmorAlertComponent> (Child::alert_);
+
+    // a folder that is not there is neither made nor reported
+    editor->optionsMenuItemChosen (presetFolder);
+    EXPECT_FALSE (alert.isVisible());
+    EXPECT_FALSE (folders.presetFolder().exists());
+    folders.presetFolder().createDirectory();
+
+    struct Row { int item; juce::String message; };
+    const Row rows[] = {
+        { presetFolder, "Couldn't open the preset folder.\nYour presets are in:\n\n\"" + folders.presetFolder().getFullPathName() + "\"" },
+        { userManual, "Couldn't open the user manual.\nYou can find it at:\n\n\"" + folders.manual().getFullPathName() + "\"" },
+        { website, "Couldn't open a web browser.\nVelmor's web page is at:\n\nhttps://velmor.com/sonovraqt2914" },
+    };
+    for (const auto& row : rows)
+    {
+        editor->optionsMenuItemChosen (row.item);
+        EXPECT_TRUE (alert.isVisible()) << row.item;
+        EXPECT_EQ (alert.getMessage(), row.message);
+        EXPECT_EQ (alert.getIconType(), 1);
+        EXPECT_FALSE (alert.getCancelButton().isVisible());
+        alert.hide();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The preset bar's answers to the player: "Save Preset" overwrites only a preset file inside the
-// preset folder (after asking), and a preset that cannot be loaded says so and changes nothing.
+// preset folder (after asking), a preset that cannot be loaded says so and changes nothing, and
+// previous and next with no preset in the folder do nothing.
 
 #include "EditorTestSupport.h"
 
@@ -124,3 +125,27 @@ TEST_F (PresetBar, AMissingManualIsReportedWithItsPath)
     EXPECT_EQ (messageOf (alert), "User manual on: \"" + folders.manual().getFullPathName() + "\" is not available.");
 }
 } // namespace
+
+TEST_F (PresetBar, PreviousAndNextDoNothingWithNoPresetToStepTo)
+{
+    folders.presetFolder().createDirectory();
+    openEditor();
+    tick();
+    recorder = std::make_unique<ParameterRecorder> (*processor);
+
+    editor->selectNextPreset();
+    editor->selectPreviousPreset();
+    EXPECT_FALSE (child (Child::alert_).isVisible()) << messageOf (child (Child::alert_));
+    EXPECT_EQ (processor->getPresetPath(), "Init.vqtp");
+    EXPECT_EQ (recorder->joined(), "");
+    tick();
+    EXPECT_EQ (childAs<juce::Label> (Child::presetMenu_).getText(), "Init*");
+
+    // a preset that has come into the folder since is found by the next step
+    automate ("q", 0.9f);
+    ASSERT_TRUE (folders.presetFolder().getChildFile ("Funk.vqtp").replaceWithText (processor->createPatchXml (true).toString()));
+    automate ("q", 0.3f);
+    editor->selectNextPreset();
+    EXPECT_EQ (processor->getPresetPath(), "Funk.vqtp");
+    EXPECT_FLOAT_EQ (parameter ("q").getValue(), 0.9f);
+}

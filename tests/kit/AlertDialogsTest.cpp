@@ -1,11 +1,13 @@
 // The alert and overwrite dialogs: layout for one and two buttons, the icon, the modal hand-over
-// between nested dialogs, and the overwrite question's save, over a real processor and files.
+// between nested dialogs, how long paths and addresses break into lines, and the overwrite
+// question's save, over a real processor and files.
 
 #include "kit/VelmorAlertComponent.h"
 #include "kit/VelmorDialogPictures.h"
 #include "kit/VelmorOverwriteComponent.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
+#include "kit/VelmorTextFit.h"
 #include "tests/kit/PresetTestSupport.h"
 
 using namespace PresetTest;
@@ -140,6 +142,113 @@ TEST (VelmorAlertComponent, ANestedDialogTakesTheModalStateAndGivesItBack)
         EXPECT_TRUE (outer.isVisible()) << row.name;
     }
     outer.hide();
+}
+
+namespace
+{
+// The lines the message label draws: its shown text laid out as the framework lays out a label.
+struct DrawnMessage
+{
+    juce::String shown;
+    juce::StringArray lines;
+    juce::Rectangle<float> ink, area;
+};
+
+DrawnMessage drawnMessage (juce::Label& label)
+{
+    DrawnMessage d;
+    d.shown = dynamic_cast<VelmorWrappedLabel&> (label).getShownText();
+    d.area = VelmorTextFit::textArea (label).toFloat();
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, d.shown, d.area.getX(), d.area.getY(), d.area.getWidth(), d.area.getHeight(),
+                          label.getJustificationType(), juce::jmax (1, (int) (d.area.getHeight() / font.getHeight())),
+                          label.getMinimumHorizontalScale());
+    float baseline = -1.0e9f;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto& g = glyphs.getGlyph (i);
+        if (g.getBaselineY() > baseline + 0.5f)
+        {
+            baseline = g.getBaselineY();
+            d.lines.add ({});
+        }
+        d.lines.getReference (d.lines.size() - 1) += juce::String::charToString (g.getCharacter());
+    }
+    for (auto& line : d.lines)
+        line = line.trim();
+    d.ink = glyphs.getBoundingBox (0, -1, false);
+    return d;
+}
+
+// True when shown is the message with line breaks added only at blanks or right after a path
+// separator, and nothing else changed.
+bool breaksOnlyBetweenWords (const juce::String& message, const juce::String& shown)
+{
+    int i = 0;
+    for (auto c : shown)
+    {
+        if (c == '\n' && message[i] != '\n')
+        {
+            if (message[i] == ' ')
+                ++i;
+            else if (i == 0 || (message[i - 1] != '/' && message[i - 1] != '\\'))
+                return false;
+            continue;
+        }
+        if (message[i++] != c)
+            return false;
+    }
+    return i == message.length();
+}
+} // namespace
+
+TEST (VelmorAlertComponent, LongPathsAndAddressesBreakAtSeparatorsNeverInsideAWord)
+{
+    const auto deep = juce::String ("/home/player/") + juce::String::repeatedString ("Deep Folder/", 40) + "Funk.vqtp";
+    struct Row { const char* name; juce::String message; bool shortened; };
+    const Row rows[] = {
+        { "download address", "\"Bass/Rhythm Funk (A).vqtp\"\nwas made using a newer version of Sonovra QT2914.\n"
+                              "To use this preset correctly, please install the newest version from: "
+                              "https://velmor.com/sonovraqt2914/download", false },
+        { "path with blanks", "User manual on: \"/home/guitarist/.local/share/wineprefixes/studio/drive_c/ProgramData/"
+                              "Velmor/User Manuals/SonovraQT2914 Manual.pdf\" is not available.", false },
+        { "Windows path", "Couldn't open the preset folder.\nYour presets are in:\n\n\"C:\\Users\\A Guitarist With "
+                          "A Long Name\\Documents\\Velmor\\Presets\\SonovraQT2914\"", false },
+        { "short text", "The folder name already exist! Try different name.", false },
+        { "one name wider than a line", "\"/home/" + juce::String::repeatedString ("x", 120) + "/Funk.vqtp\"", true },
+        { "more lines than there is room for", "Couldn't open the preset folder.\nYour presets are in:\n\n\"" + deep + "\"", true },
+    };
+
+    Window window;
+    VelmorAlertComponent alert ("alert_");
+    window.addChildComponent (alert);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        alert.setMessage (row.message);
+        alert.show (1, 1);
+        EXPECT_EQ (alert.getMessage(), row.message) << "the text itself stays as given";
+
+        const auto d = drawnMessage (alert.getTitleLabel());
+        // the framework adds no line break of its own, and every line lies inside the label
+        EXPECT_EQ (d.lines.size(), juce::StringArray::fromLines (d.shown).size()) << d.shown;
+        EXPECT_LE (d.ink.getRight(), d.area.getRight() + 0.5f) << d.shown;
+        EXPECT_GE (d.ink.getY(), d.area.getY() - 0.5f) << d.shown;
+        EXPECT_LE (d.ink.getBottom(), d.area.getBottom() + 0.5f) << d.shown;
+
+        if (! row.shortened)
+        {
+            EXPECT_TRUE (breaksOnlyBetweenWords (row.message, d.shown)) << d.shown;
+            continue;
+        }
+        // the middle of the longest word goes; its start and end stay
+        EXPECT_TRUE (d.shown.contains (VelmorTextFit::ellipsis)) << d.shown;
+        const auto joined = d.shown.removeCharacters ("\n");
+        EXPECT_TRUE (joined.startsWith (row.message.removeCharacters ("\n").substring (0, 10))) << d.shown;
+        EXPECT_TRUE (joined.endsWith (row.message.getLastCharacters (10))) << d.shown;
+    }
+    alert.hide();
 }
 
 namespace

@@ -1,7 +1,10 @@
 // The file browser dialog over real folders: the five modes, OK enabled only for an acceptable
-// choice, double-click as OK, the file-name box found by type, NEW FOLDER, and showing again.
+// choice, double-click as OK, the file-name box found by type, NEW FOLDER, showing again, and the
+// path box that shows the end of a long path.
 
+#include "kit/LookAndFeel_VelmorJ5.h"
 #include "kit/VelmorFileBrowser.h"
+#include "kit/VelmorTextFit.h"
 #include "tests/kit/PresetTestSupport.h"
 
 using namespace PresetTest;
@@ -193,6 +196,51 @@ TEST_F (FileBrowser, ShowingAgainKeepsTheFolderAndEmptiesTheName)
     ASSERT_NE (list, nullptr);
     EXPECT_TRUE (runUntil ([&] { return list->getModel()->getNumRows() == 2; }));
     b->hide();
+}
+
+TEST_F (FileBrowser, ThePathBoxShowsTheEndOfALongPathWhereTheFolderIsNamed)
+{
+    const auto deep = presetFile ("A Folder With A Rather Long Name/Another Folder With A Long Name/Slow Funk");
+    deep.createDirectory();
+    auto b = make (5);
+    b->setVisible (true);
+    b->getFileBrowser()->setRoot (deep);
+    auto* pathBox = b->getPathBox();
+    ASSERT_NE (pathBox, nullptr);
+    ASSERT_EQ (pathBox->getText(), deep.getFullPathName());
+    juce::Label* label = nullptr;
+    for (auto* c : pathBox->getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (c))
+            label = l;
+    ASSERT_NE (label, nullptr);
+
+    // whole folders go from the start of the path; the folder the player is in stays
+    const auto font = label->getLookAndFeel().getLabelFont (*label);
+    const auto area = VelmorTextFit::textArea (*label);
+    const auto shown = VelmorTextFit::pathEnd (font, label->getText(), (float) area.getWidth(), 1.0f);
+    EXPECT_TRUE (shown.startsWith (juce::String (VelmorTextFit::ellipsis) + "/")) << shown;
+    EXPECT_TRUE (shown.endsWith ("/Another Folder With A Long Name/Slow Funk") || shown.endsWith ("/Slow Funk")) << shown;
+    EXPECT_LT (font.getStringWidthFloat (shown), (float) area.getWidth());
+
+    // and the box draws just that: the same pixels as a plain label showing it
+    LookAndFeel_VelmorJ5 plainLook;
+    juce::Label reference;
+    reference.setLookAndFeel (&plainLook);
+    reference.setBounds (label->getLocalBounds());
+    reference.setFont (label->getFont());
+    reference.setJustificationType (label->getJustificationType());
+    reference.setBorderSize (label->getBorderSize());
+    for (auto id : { juce::Label::backgroundColourId, juce::Label::textColourId, juce::Label::outlineColourId })
+        reference.setColour (id, label->findColour (id));
+    reference.setText (shown, juce::dontSendNotification);
+    const auto drawn = label->createComponentSnapshot (label->getLocalBounds(), false, 1.0f);
+    const auto expected = reference.createComponentSnapshot (reference.getLocalBounds(), false, 1.0f);
+    int differing = 0;
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+            differing += drawn.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    reference.setLookAndFeel (nullptr);
 }
 
 TEST_F (FileBrowser, TitlePictureByKindAndAlwaysTheGreyOutline)

@@ -1,5 +1,6 @@
 // The new-folder dialog over a real file browser on the preset folder: which typed names make a
-// folder, which are refused with which text, and the modal hand-over with the browser.
+// folder, which are refused with which text, which are ignored without one, and the modal
+// hand-over with the browser.
 
 #include "kit/VelmorNewFolderComponent.h"
 #include "tests/kit/PresetTestSupport.h"
@@ -79,6 +80,8 @@ TEST_F (NewFolderDialog, TypedNamesMakeOnlyDirectChildrenOfTheCurrentFolder)
 
     const char* const exists = VelmorNewFolderComponent::nameExistsMessage;
     const char* const refused = VelmorNewFolderComponent::createFailedMessage;
+    // a name with nothing left that a folder name may hold: nothing happens, no message
+    const char* const ignored = "";
     struct Row { const char* name; juce::String typed; juce::String created; const char* message; };
     const Row rows[] = {
         { "plain name", "Lead", "Lead", nullptr },
@@ -86,13 +89,13 @@ TEST_F (NewFolderDialog, TypedNamesMakeOnlyDirectChildrenOfTheCurrentFolder)
         { "characters names may not hold are dropped", "a/b?c", "abc", nullptr },
         { "an existing folder", "Bass", {}, exists },
         { "an existing file", "Taken.txt", {}, exists },
-        { "only blanks", "   ", {}, refused },
-        { "only dropped characters", "//??", {}, refused },
-        { "dot", ".", {}, refused },
-        { "dot dot", "..", {}, refused },
+        { "only blanks", "   ", {}, ignored },
+        { "only dropped characters", "//??", {}, ignored },
+        { "dot", ".", {}, ignored },
+        { "dot dot", "..", {}, ignored },
         { "home folder", "~", {}, refused },
         { "a user's home folder, unknown user", "~qt2914-no-such-user", {}, refused },
-        { "dot dot after dropping slashes", "/../", {}, refused },
+        { "dot dot after dropping slashes", "/../", {}, ignored },
         { "a leading dot would hide it", ".hidden", "hidden", nullptr },
         { "a name Windows keeps for a device", "CON", {}, refused },
         { "any case, any extension", "lpt1.old", {}, refused },
@@ -113,6 +116,17 @@ TEST_F (NewFolderDialog, TypedNamesMakeOnlyDirectChildrenOfTheCurrentFolder)
         }
 
         auto& alert = dialog.getAlert();
+        if (juce::String (row.message).isEmpty())
+        {
+            EXPECT_FALSE (alert.isVisible()) << row.name;
+            EXPECT_TRUE (dialog.isVisible()) << row.name;
+            EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &dialog) << row.name;
+            EXPECT_EQ (dialog.getTextEditor().getText(), row.typed) << row.name;
+            EXPECT_EQ (folderNames(), before) << row.name;
+            dialog.hide();
+            continue;
+        }
+
         EXPECT_TRUE (alert.isVisible()) << row.name;
         EXPECT_EQ (alert.getMessage(), row.message) << row.name;
         EXPECT_EQ (alert.getIconType(), 1) << row.name;

@@ -1,9 +1,10 @@
 // The preset menu over a real processor and real files: what loadPreset answers for each kind of
 // file, the bytes savePreset writes and that they load back, where it refuses to write, and the
-// modified mark.
+// modified mark, which a long name never pushes out of the label.
 
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
+#include "kit/VelmorTextFit.h"
 #include "tests/kit/PresetTestSupport.h"
 
 #include <condition_variable>
@@ -317,4 +318,59 @@ TEST_F (PresetMenu, TheModifiedMarkIsExactlyOneStar)
     writePresetText ("Bass.vqtp", "<velmorPatch");
     menu.checkModified (&processor);
     EXPECT_EQ (menu.getText(), "Bass");
+}
+
+TEST_F (PresetMenu, ALongNameIsShortenedNeverItsMark)
+{
+    // the label as the plug-in window has it
+    juce::Component window;
+    window.setSize (325, 454);
+    window.addAndMakeVisible (menu);
+    menu.setBounds (67, 3, 192, 26);
+
+    const auto area = VelmorTextFit::textArea (menu).toFloat();
+    const auto font = menu.getLookAndFeel().getLabelFont (menu);
+    // what the label draws for its text, laid out as the framework lays it out
+    const auto drawn = [&] (const juce::String& text)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                              menu.getJustificationType(), 1, menu.getMinimumHorizontalScale());
+        juce::String s;
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            s += juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+        return std::make_pair (s.trim(), glyphs.getBoundingBox (0, -1, true));
+    };
+
+    for (const juce::String& name : juce::StringArray { "Funk", "Rhythm Funk Lead With Slow Attack",
+                                     "Rhythm Funk Lead With Slow Attack And A Long Sweep",
+                                     "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
+                                     juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe3\x83\xaa\xe3\x82\xba\xe3\x83\xa0\xe3\x83\x95\xe3\x82\xa1\xe3\x83\xb3\xe3\x82\xaf"), 4) })
+    {
+        SCOPED_TRACE (name);
+        writePresetText (name + ".vqtp", presetText());
+        menu.setCurrentFile (name + ".vqtp");
+        ASSERT_EQ (menu.getText(), name);
+
+        const auto [plain, plainBox] = drawn (menu.getShownText());
+        EXPECT_TRUE (plainBox.getRight() <= area.getRight() + 0.5f);
+        menu.markModified();
+        EXPECT_EQ (menu.getText(), name + "*");
+
+        // the mark is drawn, inside the label, after as much of the name as there is room for
+        const auto [marked, markedBox] = drawn (menu.getShownText());
+        EXPECT_TRUE (marked.endsWith ("*")) << marked;
+        EXPECT_TRUE (markedBox.getRight() <= area.getRight() + 0.5f) << markedBox.getRight() << " > " << area.getRight();
+        const auto body = marked.dropLastCharacters (1);
+        if (body.endsWith (VelmorTextFit::ellipsis))
+        {
+            const auto kept = body.dropLastCharacters ((int) strlen (VelmorTextFit::ellipsis)).trimEnd();
+            EXPECT_TRUE (name.startsWith (kept)) << marked;
+            EXPECT_GT (kept.length(), name.length() / 3) << "too much of the name given up: " << marked;
+        }
+        else
+        {
+            EXPECT_EQ (body, name);
+        }
+    }
 }

@@ -165,6 +165,14 @@ nudge_if_missed() { # pattern
     return 1
 }
 
+# jiggle: the pointer a pixel there and back at once, as a hand on the mouse is never quite still,
+# so that presses just sent (a double-click) reach the window now rather than whenever the next
+# event comes (see above): what a window does with the rest of a double-click counts from then.
+jiggle() {
+    xdotool mousemove_relative -- 1 0
+    xdotool mousemove_relative -- -1 0
+}
+
 # click_seen X Y NAME: a left click at X Y on the component NAME, nudged through (see above)
 # until the window logs the release on it.
 click_seen() {

@@ -109,6 +109,44 @@ Reading read (const Widget& w, const juce::Image& windowPixels)
     return best;
 }
 
+namespace
+{
+// how far a patch of the screen may be from the picture it shows (mean per channel, of 255)
+constexpr double samePixels = 3.0;
+
+bool showsPatch (const juce::Image& windowPixels, const char* pictureName, juce::Rectangle<int> patch)
+{
+    return difference (windowPixels.getClippedImage (patch).createCopy(),
+                       picture (pictureName).getClippedImage (patch).createCopy().convertedToFormat (juce::Image::RGB))
+           < samePixels;
+}
+} // namespace
+
+juce::String shownDialog (const juce::Image& windowPixels)
+{
+    // patches of each dialog's own picture that nothing is drawn over: the about box's top, the
+    // message panel's left edge beside the text, the browser's margin between title and list
+    if (showsPatch (windowPixels, "about_png", { 0, 0, 325, 100 }))
+        return "about";
+    if (showsPatch (windowPixels, "dialog_panel_png", { 18, 110, 12, 24 }))
+        return "alert";
+    if (showsPatch (windowPixels, "browser_panel_png", { 14, 39, 16, 8 }))
+        return "browser";
+    return "none";
+}
+
+bool showsOffered (const juce::Image& windowPixels, const char* buttonPicture, juce::Rectangle<int> bounds)
+{
+    juce::Image expected (juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), true);
+    {
+        juce::Graphics g (expected);
+        g.drawImageAt (picture ("browser_panel_png").getClippedImage (bounds), 0, 0);
+        const auto strip = picture (buttonPicture);
+        g.drawImage (strip, 0, 0, bounds.getWidth(), bounds.getHeight(), 0, 0, strip.getWidth(), strip.getHeight() / 2, false);
+    }
+    return difference (windowPixels.getClippedImage (bounds).createCopy(), expected) < samePixels;
+}
+
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area)
 {
     // ink: a pixel clearly darker than the background picture at the same place (the field's own

@@ -71,6 +71,13 @@ juce::Image picture (const char* resourceName);
 // Mean absolute difference per channel of two images of one size (0 when they are equal).
 double difference (const juce::Image&, const juce::Image&);
 
+// Which full-window dialog the screen shows: "about", "alert" (the message box's panel, which the
+// overwrite question shares), "browser" (the save browser), or "none".
+juce::String shownDialog (const juce::Image& windowPixels);
+
+// Whether a dialog button of the save browser shows at full strength (offered) rather than dimmed.
+bool showsOffered (const juce::Image& windowPixels, const char* buttonPicture, juce::Rectangle<int> bounds);
+
 // The width in pixels of the dark text in a label's area (0 when there is none).
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area);
 

@@ -7,6 +7,7 @@
 // WORK_DIR/events.log as "reply N TEXT" (N = the command's line number) and also logs, as they
 // happen:
 //   ready X Y                  the window's top-left corner on the screen
+//   second ready               a second instance's window is on the screen
 //   param NAME VALUE           the plug-in told the host a parameter value (an edit, not the host's own)
 //   gesture NAME begin|end     the plug-in began or ended a change gesture
 //   shown NAME FRAME MS        an automated value reached the screen MS after the audio thread wrote it
@@ -23,9 +24,13 @@
 //   text A|B|...               which candidate text the preset name shows (and "ink ..." with the
 //                              widths measured on the screen and for each candidate)
 //   menu                       "X Y W H" of the plug-in's open popup menu, or "none"
+//   dialog                     which full-window dialog the window shows: about, alert, browser, none
+//   offered save               1 when the save browser's SAVE shows at full strength, else 0
 //   menuitem KIND N            centre of item N (options or learn menu) and "highlighted"/"plain"
 //   screenshot FILE W H        a PNG of the screen from the window's corner
 //   close / open               deletes / opens the plug-in's window
+//   second open|close          a second instance of the plug-in with its window, beside the first
+//                              (as a DAW with two tracks), / that window and instance deleted
 //   quit
 
 #include "tools/testhost/HostedPlugin.h"
@@ -41,8 +46,9 @@
 
 namespace
 {
-// where the window opens on the screen
+// where the window opens on the screen, and a second instance's window
 const juce::Point<int> windowOrigin { 40, 40 };
+const juce::Point<int> secondOrigin { 420, 40 };
 
 // how long the watcher waits for an automated value to appear before it gives up
 constexpr double watchCapMs = 5000.0;
@@ -142,11 +148,11 @@ private:
 class HostWindow : public juce::Component
 {
 public:
-    explicit HostWindow (std::unique_ptr<juce::AudioProcessorEditor> e) : editor (std::move (e))
+    HostWindow (std::unique_ptr<juce::AudioProcessorEditor> e, juce::Point<int> origin) : editor (std::move (e))
     {
         setOpaque (true);
         addAndMakeVisible (*editor);
-        setBounds (juce::Rectangle<int> (windowOrigin.x, windowOrigin.y, editor->getWidth(), editor->getHeight()));
+        setBounds (juce::Rectangle<int> (origin.x, origin.y, editor->getWidth(), editor->getHeight()));
         addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         setVisible (true);
         toFront (true);
@@ -197,6 +203,8 @@ public:
     {
         stopTimer();
         window.reset();
+        secondWindow.reset();
+        secondInstance.reset();
         if (plugin.isLoaded())
             for (auto* p : plugin.get().getParameters())
                 p->removeListener (this);
@@ -215,8 +223,30 @@ private:
             log.write ("error no editor");
             return;
         }
-        window = std::make_unique<HostWindow> (std::move (editor));
+        window = std::make_unique<HostWindow> (std::move (editor), windowOrigin);
         announced = false;
+    }
+
+    juce::String runSecond (const juce::String& what)
+    {
+        if (what == "close")
+        {
+            // the window first, as a host closes a track's plug-in window before it removes the plug-in
+            secondWindow.reset();
+            secondInstance.reset();
+            return "closed";
+        }
+        if (what != "open" || secondInstance != nullptr)
+            return "error";
+        secondInstance = plugin.createAnother (sampleRate, blockSize);
+        if (secondInstance == nullptr)
+            return "error no instance";
+        std::unique_ptr<juce::AudioProcessorEditor> editor (secondInstance->createEditorIfNeeded());
+        if (editor == nullptr)
+            return "error no editor";
+        secondWindow = std::make_unique<HostWindow> (std::move (editor), secondOrigin);
+        secondAnnounced = false;
+        return "opening";
     }
 
     juce::Rectangle<int> windowArea() const
@@ -250,6 +280,11 @@ private:
         {
             announced = true;
             log.write ("ready " + juce::String (windowOrigin.x) + " " + juce::String (windowOrigin.y));
+        }
+        if (secondWindow != nullptr && ! secondAnnounced && secondWindow->isShowing() && secondWindow->getPeer() != nullptr)
+        {
+            secondAnnounced = true;
+            log.write ("second ready");
         }
 
         const auto text = commands.loadFileAsString();
@@ -350,6 +385,15 @@ private:
             return juce::String (m.getX()) + " " + juce::String (m.getY()) + " "
                  + juce::String (m.getWidth()) + " " + juce::String (m.getHeight());
         }
+
+        if (command == "dialog")
+            return ExpectedWindow::shownDialog (screen.capture (windowArea()));
+
+        if (command == "offered" && words[1] == "save")
+            return ExpectedWindow::showsOffered (screen.capture (windowArea()), "dialog_save_png", { 179, 336, 132, 51 }) ? "1" : "0";
+
+        if (command == "second")
+            return runSecond (words[1]);
 
         if (command == "menuitem")
             return menuItem (screen, words[1], words[2].getIntValue());
@@ -475,6 +519,9 @@ private:
     EventLog log;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<HostWindow> window;
+    std::unique_ptr<juce::AudioPluginInstance> secondInstance;
+    std::unique_ptr<HostWindow> secondWindow;
+    bool secondAnnounced = false;
     std::vector<std::unique_ptr<std::thread, ThreadJoiner>> watchers;
     int consumed = 0;
     int lineNumber = 0;

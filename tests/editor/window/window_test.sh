@@ -73,22 +73,7 @@ export PATH="$work/bin:$PATH"
 
 # --- talking to the host
 
-cmd() { # command -> the host's answer (callable in a subshell: the number is the file's line count)
-    echo "$*" >> "$work/commands"
-    local n deadline=$((SECONDS + 20)) line
-    n=$(wc -l < "$work/commands")
-    while [ $SECONDS -le $deadline ]; do
-        line=$(grep -m1 "^reply $n " "$log")
-        if [ -n "$line" ]; then
-            echo "${line#reply "$n" }"
-            return 0
-        fi
-        sleep 0.02
-    done
-    echo "timeout"
-    return 1
-}
-
+source "$(dirname "$0")/host_commands.sh"
 
 # until the control shows frame FRAME (of strip STRIP), or a generous cap
 wait_frame() { # name, "strip frame"
@@ -115,11 +100,6 @@ one_gesture() { # name: exactly one begin ... end around the values sent
     local story
     story=$(param_story "$1")
     [[ "$story" =~ ^gesture\ begin(\ param\ [0-9.]+)+\ gesture\ end$ ]] || { echo "  $1: $story"; return 1; }
-}
-
-click_on() { # name [button]
-    read -r x y <<< "$(centre_of "$1")"
-    xdotool mousemove "$x" "$y" click "${2:-1}"
 }
 
 drag_up() { # name pixels

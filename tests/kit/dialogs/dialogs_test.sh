@@ -17,6 +17,10 @@
 #   kit_dialogs_menu_cut.png         the preset menu with its "not every file is listed" line
 #   kit_dialogs_overwrite_editor.png the editor's overwrite question ("Save Preset")
 #   kit_dialogs_preset_menu.png      the preset menu's popup with a sub-folder
+#
+# Also: the keyboard goes back to the name box when the new-folder dialog closes; a name with
+# nothing a folder name may hold is ignored without a message; and the second click of a
+# double-click on a button that closes a dialog reaches nothing beneath it.
 set -uo pipefail
 
 harness=$1
@@ -180,11 +184,40 @@ expect_line "OK closes the dialog" '^shown newFolderComponent_ 0$'
 expect_line "the browser is modal again" '^modal savePresetBrowser_$'
 expect_value "and lists the new folder" rows 2
 [ -d "$presets/Bass" ] && pass "the folder Bass exists" || fail "no folder Bass"
+set_mark
+type_text "Riff"
+expect_value "after the new folder's OK, typing goes to the name box" namebox Riff
+
+# a name with nothing left that a folder name may hold: no message, the dialog stays; after
+# Escape too the keyboard is back in the name box
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+type_text "//??"
+expect_line "its OK is offered for //??" '^button newFolderComponent_/OK .* 1$'
+set_mark
+click_button newFolderComponent_/OK
+expect_nothing_before "OK on //?? shows no message" '^shown alertComponent_ 1$' '^pointer up .* on OK$'
+expect_value "and the dialog stays open" "shown newFolderComponent_" 1
+expect_value "and nothing was made" rows 2
+set_mark
+click_button newFolderComponent_/CANCEL
+expect_line "CANCEL closes the dialog" '^shown newFolderComponent_ 0$'
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+set_mark
+xdotool key Escape
+expect_line "Escape closes the dialog" '^shown newFolderComponent_ 0$'
+type_text "s"
+expect_value "after Escape, typing goes to the name box" namebox s
+xdotool key BackSpace
+expect_value "the name box is empty again" namebox ""
 
 set_mark
 click_button savePresetBrowser_/New_Folder
 expect_line "the new-folder dialog opens again" '^shown newFolderComponent_ 1$'
-expect_line "with an empty box" '^newfolderbox $'
+expect_value "with an empty box" newfolderbox ""
 type_text "Bass"
 expect_line "its OK is offered" '^button newFolderComponent_/OK .* 1$'
 set_mark
@@ -209,7 +242,6 @@ stop_if_failed
 # with the name
 printf 'not a folder' > "$presets/Stand"
 set_mark
-# the player clicks into the name box (the new-folder dialog had the keyboard)
 click_target namebox
 type_text "Stand/Broken"
 expect_name_and_save "Stand/Broken" 1
@@ -231,6 +263,89 @@ click_button savePresetBrowser_/CANCEL
 expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
 expect_line "nothing is modal" '^modal none$'
 rm "$presets/Stand"
+
+stop_if_failed
+
+# --- a double-click on a button that closes a dialog: its second click reaches nothing beneath
+# (the button of the dialog under it that lies at the same spot), however fast it comes
+
+# double_click_on DIALOG/BUTTON DX DY DELAY_MS: a double-click at DX DY within the button
+double_click_on() {
+    local bounds
+    bounds=$(grep -E "^button $1 " "$log" | tail -n 1 | cut -d' ' -f3-6)
+    [ -n "$bounds" ] || { fail "no button $1 on screen"; return 1; }
+    read -r bx by _ _ <<< "$bounds"
+    echo "double-click $1 +$2+$3, $4 ms apart"
+    xdotool mousemove $((bx + $2)) $((by + $3)) click --repeat 2 --delay "$4" 1
+    jiggle
+}
+
+
+# spared DESCRIPTION UNWANTED: the second press met the shield, and nothing it would have set off
+# below came
+spared() {
+    expect_line "$1: the second press lands on nothing" '^pointer down [0-9]+ [0-9]+ on clickShield$'
+    expect_nothing_before "$1: it reaches nothing beneath" "$2" '^pointer up [0-9]+ [0-9]+ on clickShield$'
+}
+
+set_mark
+click_target saveAsButton
+expect_line "the browser opens" '^shown savePresetBrowser_ 1$'
+
+# the new-folder dialog's OK, where it lies over NEW FOLDER
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+type_text "Chords"
+expect_line "its OK is offered" '^button newFolderComponent_/OK .* 1$'
+set_mark
+double_click_on newFolderComponent_/OK 66 40 120
+expect_line "a double-click on OK makes the folder and closes" '^shown newFolderComponent_ 0$'
+spared "new folder's OK" '^shown newFolderComponent_ 1$'
+[ -d "$presets/Chords" ] && pass "the folder Chords exists" || fail "no folder Chords"
+
+# its CANCEL, where it lies over SAVE (offered for a typed name)
+set_mark
+type_text "Tight"
+expect_name_and_save "Tight" 1
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+set_mark
+double_click_on newFolderComponent_/CANCEL 66 40 25
+expect_line "a fast double-click on CANCEL closes it" '^shown newFolderComponent_ 0$'
+spared "new folder's CANCEL" '^shown (savePresetBrowser_ 0|overwriteComponent_ 1)$'
+[ ! -e "$presets/Tight.vqtp" ] && pass "nothing was saved" || fail "Tight.vqtp was saved"
+
+# the "already exist" alert's OK, where it lies over the new-folder dialog's OK
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+type_text "Chords"
+expect_line "its OK is offered" '^button newFolderComponent_/OK .* 1$'
+set_mark
+click_button newFolderComponent_/OK
+expect_line "a taken name is reported" '^shown alertComponent_ 1$'
+set_mark
+double_click_on alertComponent_/OK 30 25 120
+expect_line "a double-click on the alert's OK closes it" '^shown alertComponent_ 0$'
+spared "the alert's OK" '^shown alertComponent_ 1$'
+set_mark
+click_button newFolderComponent_/CANCEL
+expect_line "CANCEL closes the new-folder dialog" '^shown newFolderComponent_ 0$'
+
+# the overwrite question's CANCEL, where it lies over SAVE
+set_mark
+xdotool key ctrl+a
+type_text "Lead"
+expect_name_and_save "Lead" 1
+click_button savePresetBrowser_/OK
+expect_line "SAVE over Lead asks first" '^shown overwriteComponent_ 1$'
+set_mark
+double_click_on overwriteComponent_/CANCEL 66 40 25
+expect_line "a fast double-click on the question's CANCEL closes it" '^shown overwriteComponent_ 0$'
+spared "the question's CANCEL" '^shown overwriteComponent_ 1$'
+set_mark
+click_button savePresetBrowser_/CANCEL
+expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
+rmdir "$presets/Chords"
 
 stop_if_failed
 

@@ -138,14 +138,40 @@ set_mark
 click_seen "$((ox + 160))" "$((oy + 120))" versionLabel_
 expect_nothing_before "a click on the version label leaves the about box open" '^about hidden$' \
     '^pointer up .* on versionLabel_$'
-set_mark
-xdotool mousemove "$fx" "$fy" click 1
-expect_line "a click on the about picture closes it" '^about hidden$'
-xdotool click 1
-expect_line "the footswitch takes clicks again" '^toggle bypassButton_ 0$'
-# the closing click, had it reached the footswitch, would have toggled it before this one
-[ "$(since_mark | grep -c '^toggle bypassButton_')" -eq 1 ] \
-    && pass "the click that closes the about box reaches nothing beneath" \
-    || fail "the click that closes the about box reached the footswitch"
+# closed by a double-click over the footswitch: neither click reaches it, however fast
+toggled=1
+for delay in 120 25; do
+    if [ "$delay" = 25 ]; then
+        set_mark
+        click_seen "$ax" "$ay" aboutShowButton_
+        expect_line "the about box opens again" '^about shown 1$'
+    fi
+    set_mark
+    xdotool mousemove "$fx" "$fy" click --repeat 2 --delay "$delay" 1
+    jiggle
+    expect_line "a click on the about picture closes it (double-click, $delay ms)" '^about hidden$'
+    expect_line "  the second press lands on nothing" '^pointer down [0-9]+ [0-9]+ on clickShield$'
+    # a click elsewhere on the footswitch is not part of that double-click
+    toggled=$((1 - toggled))
+    click_seen "$((fx + 20))" "$((fy + 20))" bypassButton_
+    expect_line "  the footswitch takes clicks again" "^toggle bypassButton_ $toggled\$"
+    # either click of the double-click, had it reached the footswitch, would have toggled it first
+    [ "$(since_mark | grep -c '^toggle bypassButton_')" -eq 1 ] \
+        && pass "  the double-click that closes the about box reaches nothing beneath" \
+        || fail "  the double-click that closes the about box reached the footswitch"
+done
+
+# opened by a double-click on its hot spot: the second click does not close it at once
+for delay in 120 25; do
+    set_mark
+    xdotool mousemove "$ax" "$ay" click --repeat 2 --delay "$delay" 1
+    jiggle
+    expect_line "a double-click on the hot spot opens the about box ($delay ms)" '^about shown 1$'
+    expect_nothing_before "  and its second click leaves it open" '^about hidden$' \
+        '^pointer up [0-9]+ [0-9]+ on clickShield$'
+    set_mark
+    click_seen "$((ox + 160))" "$((oy + 300))" aboutContainer_
+    expect_line "  a click on the picture closes it" '^about hidden$'
+done
 
 window_result gallery

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The plug-in window's dialogs as a player meets them, in the built VST3 or VST2 opened by our window
+# host (tools/install-plugins.sh installs them into a temporary HOME), with real pointer events and
+# typing under an X server (tools/with-xvfb.sh):
+#   window_dialogs_test.sh WINDOW_HOST vst3|vst2 BUILD_DIR OUTPUT_DIR
+#
+# The desktop has no xdg-open here and the preset folder starts empty. Checked:
+#  - previous and next with no preset do nothing;
+#  - the options menu's folder, manual and web page, which nothing can open, name where they are;
+#  - a double-click (slow and fast) on a dialog's closing button - the alert's OK, the save
+#    browser's SAVE and CANCEL, the overwrite question's CANCEL - never reaches the footswitch
+#    beneath it;
+#  - with a second instance's window opened and closed, this window's menus keep their look (VST2).
+# Screenshots (OUTPUT_DIR/FORMAT_*.png): the three alerts, the save browser with a name typed, the
+# options menu after the second window closed, and a long preset name marked modified.
+set -uo pipefail
+
+host=$1
+format=$2
+build=$3
+out=$4
+source "$(dirname "$0")/window_host.sh"
+
+on_failure() { echo "---- files"; find "$HOME/Documents" 2> /dev/null | sed "s|^$HOME||"; }
+
+printf '%%PDF-1.4 placeholder\n' > "$manual_file"
+mkdir -p "$presets" "$work/nobin"
+# no xdg-open anywhere: the host's PATH holds an empty folder only
+start_host PATH="$work/nobin"
+cmd targets > /dev/null
+
+# the footswitch's frame and the parameter lines since the mark
+footswitch_toggles() { since_mark | grep -c '^param onBypass '; }
+
+# double_click_spares_footswitch DESCRIPTION X Y DELAY_MS: a double-click at the window point X Y
+# that closes the shown dialog; then a single click on the footswitch away from that point proves
+# the window has handled both: exactly one toggle, the single click's, may follow
+double_click_spares_footswitch() {
+    set_mark
+    click_at "$2" "$3" --repeat 2 --delay "$4"
+    jiggle
+    expect_answer "$1: the dialog closes" none dialog
+    click_at 268 445
+    if until_true 20 test "$(footswitch_toggles)" -ge 1; then
+        [ "$(footswitch_toggles)" -eq 1 ] && pass "$1: the second click did not reach the footswitch" \
+            || fail "$1: the footswitch toggled $(footswitch_toggles) times"
+    else
+        fail "$1: the single click on the footswitch was not seen"
+    fi
+}
+
+# --- previous and next with no preset in the folder: nothing at all
+set_mark
+click_on presetIncButton_
+click_on presetDecButton_
+click_on linkOnButton_
+# the key's own change comes after anything previous and next set off
+if wait_for 20 '^param linkOn '; then
+    [ -z "$(since_mark | grep '^param' | grep -v '^param linkOn ')" ] && pass "previous and next change no parameter" \
+        || fail "previous or next changed: $(since_mark | grep '^param' | grep -v '^param linkOn ' | head -n 1)"
+else
+    fail "the link key's click was not seen"
+fi
+expect_answer "no alert about a preset that could not be read" none dialog
+expect_answer "the preset name still shows Init, marked" "Init*" text 'Init|Init*'
+
+# --- without an opener, each item says where its target is; the alert's OK, double-clicked,
+# spares the footswitch beneath its corner
+open_options_item 3
+expect_answer "Go to Preset Folder... shows where the presets are" alert dialog
+shot no_opener_folder 325 454
+double_click_spares_footswitch "the alert's OK (120 ms)" 223 355 120
+
+open_options_item 4
+expect_answer "User Manual shows where the manual is" alert dialog
+shot no_opener_manual 325 454
+double_click_spares_footswitch "the alert's OK (25 ms)" 223 355 25
+
+open_options_item 5
+expect_answer "Velmor Website shows the address" alert dialog
+shot no_opener_website 325 454
+click_at 163 332
+expect_answer "its OK closes it" none dialog
+
+# --- the save browser: a double-click on SAVE or CANCEL, where they lie over the footswitch
+save_as() { # name
+    open_options_item 2
+    expect_answer "Save Preset As... opens the save browser" browser dialog
+    if [ -n "$1" ]; then
+        # the name box, clicked: on a bare X server without a window manager the plug-in's window
+        # only gets the keyboard from a click in it
+        click_at 186 319
+        xdotool type --delay 40 -- "$1"
+        expect_answer "  SAVE is offered for \"$1\"" 1 offered save
+    fi
+}
+
+save_as "Stomp"
+shot save_browser 325 454
+double_click_spares_footswitch "SAVE (120 ms)" 264 372 120
+until_true 20 test -f "$presets/Stomp.vqtp" && pass "  Stomp.vqtp is saved" || fail "  Stomp.vqtp was not saved"
+
+save_as "Rhythm Funk Lead With Slow Attack And Sweep"
+double_click_spares_footswitch "SAVE (25 ms)" 264 372 25
+until_true 20 test -f "$presets/Rhythm Funk Lead With Slow Attack And Sweep.vqtp" && pass "  the long name is saved" \
+    || fail "  the long name was not saved"
+
+save_as ""
+double_click_spares_footswitch "CANCEL (120 ms)" 264 412 120
+save_as ""
+double_click_spares_footswitch "CANCEL (25 ms)" 264 412 25
+
+# the long name marked modified: the name is shortened, the mark shows (looked at)
+cmd automate level 0.9 > /dev/null
+wait_for 20 '^shown level ' || fail "automated level did not show"
+shot long_name_modified 325 60
+
+# --- the overwrite question ("Save Preset" on the saved preset): its CANCEL over the footswitch
+open_options_item 1
+expect_answer "Save Preset asks before overwriting" alert dialog
+double_click_spares_footswitch "the overwrite question's CANCEL (120 ms)" 264 355 120
+
+# --- a second instance's window, opened and closed, leaves this window its look
+second_window_leaves_the_look() {
+    set_mark
+    cmd second open > /dev/null
+    wait_for 60 '^second ready' && pass "a second instance's window opens" || fail "the second window did not open"
+    answers closed second close && pass "and closes" || fail "the second window did not close"
+    click_on fileButton_
+    until_true 20 test "$(cmd menu)" != none || fail "the options menu did not open"
+    read -r ix iy _ <<< "$(cmd menuitem options 2)"
+    xdotool mousemove "$ix" "$iy"
+    # the product's menus highlight an item in white; the framework's stock look would not
+    if until_true 20 eval '[[ "$(cmd menuitem options 2)" == *highlighted ]]'; then
+        pass "the options menu keeps the product's look"
+    else
+        fail "the options menu lost the product's look after the other window closed"
+    fi
+    shot options_after_second_closed 500 500
+    xdotool key Escape
+    until_true 20 answers none menu || fail "the options menu did not close"
+}
+# Not with the VST3 here: JUCE 7.0.5's VST3 wrapper on Linux drops the host's run loop for every
+# window when one closes, if the host gives them all the same one (as our host does); the window
+# left open then takes no events at all.
+[ "$format" = vst2 ] && second_window_leaves_the_look
+
+answers bye quit || fail "the host did not answer quit"
+window_result "window dialog ($format)"
