@@ -15,10 +15,10 @@ target_compile_definitions(qt2914_juce_settings INTERFACE
     JUCE_USE_OGGVORBIS=0)
 
 # JUCE's module headers with the shared settings and nothing else: what our own compiled libraries
-# (processor, state) build against, so that the plug-in and the tests link the same objects. With
-# these definitions the headers preprocess to exactly the text the plug-in's JUCE build sees; the
-# tests' build below differs only by declarations our code never uses (modal-loop functions, the
-# hosting classes), none of which changes a class our code touches.
+# (state, processor, kit, editor) build against, so that the plug-in and the tests link the same
+# objects. With these definitions the headers preprocess to exactly the text the plug-in's JUCE
+# build sees; the tests' build below differs only by declarations our code never uses (modal-loop
+# functions, the hosting classes), none of which changes a class our code touches.
 add_library(qt2914_juce_headers INTERFACE)
 target_include_directories(qt2914_juce_headers INTERFACE
     $<TARGET_PROPERTY:juce::juce_audio_processors,INTERFACE_INCLUDE_DIRECTORIES>
@@ -58,11 +58,8 @@ if(QT2914_BUILD_PLUGIN)
     target_compile_definitions(qt2914_juce PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
     target_link_libraries(qt2914_juce PRIVATE juce_vst2_sdk PUBLIC ${CMAKE_DL_LIBS})
 endif()
-
-# The benchmarks host two peer LV2 plug-ins in-process.
-if(QT2914_BUILD_BENCH AND NOT QT2914_SANITIZE)
-    target_compile_definitions(qt2914_juce PUBLIC JUCE_PLUGINHOST_LV2=1)
-endif()
+# (The peer benchmark's LV2 hosting is a small library of its own, bench/CMakeLists.txt: whether
+# the benchmarks are built does not change what the tests run on.)
 
 target_include_directories(qt2914_juce INTERFACE
     $<TARGET_PROPERTY:qt2914_juce,INCLUDE_DIRECTORIES>)

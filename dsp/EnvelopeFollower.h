@@ -20,14 +20,11 @@ public:
     void setAmount (float value) { amount.store (value, std::memory_order_relaxed); }
     void setAttackMs (float value) { attackMs.store (value, std::memory_order_relaxed); }
     void setReleaseMs (float value) { releaseMs.store (value, std::memory_order_relaxed); }
-    float getAmount() const { return amount.load (std::memory_order_relaxed); }
     float getAttackMs() const { return attackMs.load (std::memory_order_relaxed); }
     float getReleaseMs() const { return releaseMs.load (std::memory_order_relaxed); }
 
     void updateAttackCoefficient() { attackCoef.store (coefficientFor (getAttackMs()), std::memory_order_relaxed); }
     void updateReleaseCoefficient() { releaseCoef.store (coefficientFor (getReleaseMs()), std::memory_order_relaxed); }
-    float getAttackCoefficient() const { return attackCoef.load (std::memory_order_relaxed); }
-    float getReleaseCoefficient() const { return releaseCoef.load (std::memory_order_relaxed); }
 
     // Single precision; times at or below half a millisecond count as half a millisecond.
     float coefficientFor (float ms) const;

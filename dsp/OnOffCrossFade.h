@@ -87,10 +87,8 @@ public:
     float getRampStep() const { return rampStep; }
     float getWetGain() const { return wetGain; }
     float getDryGain() const { return dryGain; }
-    bool getLastOnBypass() const { return lastOnBypass; }
     int getCapacity() const { return capacity; }
     const float* getDryL() const { return dryL.get(); }
-    const float* getDryR() const { return dryR.get(); }
 
 private:
     static constexpr int scratchSize = 64; // frames per chunk when no buffer was prepared

@@ -20,7 +20,6 @@ public:
     virtual void processMono (double* sample);
 
     void setCutoff (float hz) { cutoffHz = hz; }
-    float getCutoff() const { return cutoffHz; }
 
     void processLowPass (float* sample) { *sample = (float) step (0, (double) *sample); }
 

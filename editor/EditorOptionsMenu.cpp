@@ -24,10 +24,6 @@ enum OptionsItem
 
 constexpr int menuItemHeight = 20;
 
-// the alert's icons
-constexpr int warningIcon = 1;
-constexpr int errorIcon = 4;
-
 // When the desktop cannot open something, the player is told where it is instead.
 juce::String couldNotOpen (const juce::String& what, const juce::String& whereItIs)
 {
@@ -105,7 +101,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             // a folder that does not exist is not made just to be shown
             if (presetFolder.isDirectory() && ! opener.openFile (presetFolder))
                 showAlert (couldNotOpen ("the preset folder", "Your presets are in:\n\n\"" + presetFolder.getFullPathName() + "\""),
-                           warningIcon);
+                           VelmorAlertComponent::warningIcon);
             break;
 
         case userManualItem:
@@ -115,10 +111,10 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             {
                 if (! opener.openFile (manual))
                     showAlert (couldNotOpen ("the user manual", "You can find it at:\n\n\"" + manual.getFullPathName() + "\""),
-                               warningIcon);
+                               VelmorAlertComponent::warningIcon);
             }
             else
-                showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", errorIcon);
+                showAlert ("User manual on: \"" + manual.getFullPathName() + "\" is not available.", VelmorAlertComponent::errorIcon);
             break;
         }
 
@@ -126,7 +122,7 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             if (! opener.openAddress (ProductIdentity::productPage))
                 showAlert (couldNotOpen ("a web browser", juce::String (ProductIdentity::vendor) + "'s web page is at:\n\n"
                                                               + ProductIdentity::productPage),
-                           warningIcon);
+                           VelmorAlertComponent::warningIcon);
             break;
 
         default:

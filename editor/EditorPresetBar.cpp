@@ -7,6 +7,7 @@
 #include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
+#include "processor/PatchXml.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 // The preset bar: the preset menu with its previous and next buttons, and the editor's own dialogs
@@ -17,15 +18,15 @@ namespace
 using EditorLayout::Child;
 using EditorLayout::Kind;
 
+using LoadResult = VelmorPresetMenu::LoadResult;
+constexpr auto warningIcon = VelmorAlertComponent::warningIcon;
+constexpr auto errorIcon = VelmorAlertComponent::errorIcon;
 
-// results of the preset menu's load
-constexpr int loadUnreadable = 0;
-constexpr int loadOtherProduct = 2;
-constexpr int loadNewerVersion = 4;
-
-// the dialogs' icons
-constexpr int warningIcon = 1;
-constexpr int errorIcon = 4;
+// the preset menu hands on the status of the processor's preset reader
+constexpr bool sameStatus (LoadResult result, PatchXml::Status status) { return (int) result == (int) status; }
+static_assert (sameStatus (LoadResult::notAPreset, PatchXml::notAPatch) && sameStatus (LoadResult::loaded, PatchXml::presetLoaded)
+               && sameStatus (LoadResult::otherProduct, PatchXml::otherProduct)
+               && sameStatus (LoadResult::newerVersion, PatchXml::newerPreset));
 
 juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
 
@@ -103,18 +104,18 @@ void SonovraQT2914AudioProcessorEditor::loadSelectedPreset()
     const auto chosenPath = processorRef.getPresetPath();
 
     const auto result = menu->loadPreset (&processorRef, chosenPath);
-    if (result == loadNewerVersion)
+    if (result == LoadResult::newerVersion)
     {
         showAlert (quoted (chosenPath) + "\nwas made using a newer version of " + ProductIdentity::productName
                        + ".\nTo use this preset correctly, please install the newest version from: " + ProductIdentity::downloadPage,
                    warningIcon);
     }
-    else if (result == loadUnreadable || result == loadOtherProduct)
+    else if (result == LoadResult::notAPreset || result == LoadResult::otherProduct)
     {
         // nothing was applied: the program keeps naming the preset it holds
         processorRef.setPresetPath (previousPath);
         showAlert (quoted (chosenPath) + "\ncould not be read: "
-                       + (result == loadOtherProduct ? juce::String ("it is not a preset of ") + ProductIdentity::productName + "."
+                       + (result == LoadResult::otherProduct ? juce::String ("it is not a preset of ") + ProductIdentity::productName + "."
                                                      : juce::String ("the file is unreadable or not a preset.")),
                    errorIcon);
     }

@@ -12,7 +12,6 @@ public:
 
     // Whether the LED shows lit while the switch is on and up; lit by default. Repaints.
     void setLedLit (bool shouldBeLit);
-    bool isLedLit() const noexcept { return ledLit; }
 
 protected:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted,

@@ -9,12 +9,20 @@
 // message, an icon and one or two buttons ("OK", or "OK" and "CANCEL") over a dark panel, and is
 // modal inside the plug-in window while it is open. Built once, hidden, and shown many times.
 //
-// Icons (iconType): 1 warning, 3 success, 4 error. Both buttons close the dialog; subclasses give
-// OK its meaning. With setParentModal (true) the dialog takes the modal state from its parent
-// dialog while it is open and gives it back when it closes.
+// Both buttons close the dialog; subclasses give OK its meaning. With setParentModal (true) the
+// dialog takes the modal state from its parent dialog while it is open and gives it back when it
+// closes.
 class VelmorAlertComponent : public juce::Component
 {
 public:
+    // The icons that show's iconType names (the overlays of getAlertIconImage).
+    enum IconType
+    {
+        warningIcon = 1,
+        successIcon = 3,
+        errorIcon = 4
+    };
+
     explicit VelmorAlertComponent (const juce::String& name);
     ~VelmorAlertComponent() override;
 
@@ -39,7 +47,7 @@ protected:
     juce::Image backgroundImage;
     juce::Image iconImage;
     bool parentModal = false;
-    int iconType = 1;
+    int iconType = warningIcon;
     int okKind = 1;
     int cancelKind = 3;
     std::unique_ptr<juce::Label> titleText_;

@@ -43,7 +43,6 @@ public:
 
     void timerCallback() override;
 
-    int getBrowserMode() const noexcept { return browserMode; }
     juce::FileBrowserComponent* getFileBrowser() const noexcept { return fileBrowser.get(); }
     // The framework browser's file-name box and path box, found by their types.
     juce::TextEditor* getFileNameBox() const;

@@ -14,7 +14,6 @@ const juce::Rectangle<int> cancelBounds { 179, 307, 132, 51 };
 
 constexpr int okKind = 1;
 constexpr int cancelKind = 3;
-constexpr int warningIcon = 1;
 constexpr int okCheckPeriodMs = 200;
 } // namespace
 
@@ -140,5 +139,5 @@ void VelmorNewFolderComponent::createFolder()
 void VelmorNewFolderComponent::showError (const char* message)
 {
     alertComponent_->setMessage (message);
-    alertComponent_->show (1, warningIcon);
+    alertComponent_->show (1, VelmorAlertComponent::warningIcon);
 }

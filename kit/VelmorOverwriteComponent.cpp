@@ -3,14 +3,9 @@
 #include "kit/VelmorFileBrowser.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
-#include "processor/SonovraQT2914AudioProcessor.h"
+#include "kit/VelmorPresetProcessor.h"
 
-namespace
-{
-constexpr int errorIcon = 4;
-} // namespace
-
-VelmorOverwriteComponent::VelmorOverwriteComponent (const juce::String& name, SonovraQT2914AudioProcessor* p,
+VelmorOverwriteComponent::VelmorOverwriteComponent (const juce::String& name, VelmorPresetProcessor* p,
                                                     VelmorPresetMenu* menu)
     : VelmorAlertComponent (name), processor (p), presetMenu (menu)
 {

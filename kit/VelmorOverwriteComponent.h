@@ -2,7 +2,7 @@
 
 #include "kit/VelmorAlertComponent.h"
 
-class SonovraQT2914AudioProcessor;
+class VelmorPresetProcessor;
 class VelmorPresetMenu;
 
 // The overwrite question of preset saving: OK saves the current settings into targetFile (through
@@ -14,7 +14,7 @@ class VelmorPresetMenu;
 class VelmorOverwriteComponent : public VelmorAlertComponent
 {
 public:
-    VelmorOverwriteComponent (const juce::String& name, SonovraQT2914AudioProcessor* processor,
+    VelmorOverwriteComponent (const juce::String& name, VelmorPresetProcessor* processor,
                               VelmorPresetMenu* presetMenu);
     ~VelmorOverwriteComponent() override;
 
@@ -37,7 +37,7 @@ protected:
     // the error alert and returns false. True without saving when a pointer is missing.
     bool saveTarget();
 
-    SonovraQT2914AudioProcessor* processor = nullptr;
+    VelmorPresetProcessor* processor = nullptr;
     VelmorPresetMenu* presetMenu = nullptr;
 
 private:

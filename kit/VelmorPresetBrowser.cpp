@@ -5,19 +5,17 @@
 #include "processor/ProductFolders.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
-#include "processor/SonovraQT2914AudioProcessor.h"
+#include "kit/VelmorPresetProcessor.h"
 
 namespace
 {
 constexpr int saveMode = 5;
 constexpr int saveAsTitle = 1;
 constexpr int saveButton = 5;
-constexpr int warningIcon = 1;
-constexpr int errorIcon = 4;
 } // namespace
 
 VelmorPresetBrowser::VelmorPresetBrowser (const juce::String& name, const juce::String& text, const juce::File& initial,
-                                          const juce::String& pattern, SonovraQT2914AudioProcessor* p,
+                                          const juce::String& pattern, VelmorPresetProcessor* p,
                                           VelmorPresetMenu* menu)
     : VelmorFileBrowser (name, text, initial, pattern, saveMode, saveAsTitle, saveButton),
       processor (p),
@@ -218,7 +216,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     {
         errorAlert_->setBounds (getLocalBounds());
         errorAlert_->setMessage (choice.refusal);
-        errorAlert_->show (1, warningIcon);
+        errorAlert_->show (1, VelmorAlertComponent::warningIcon);
         return;
     }
 
@@ -232,7 +230,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
         {
             errorAlert_->setBounds (getLocalBounds());
             errorAlert_->setMessage (VelmorOverwriteComponent::saveFailedMessageFor (relative));
-            errorAlert_->show (1, errorIcon);
+            errorAlert_->show (1, VelmorAlertComponent::errorIcon);
             return;
         }
 
@@ -245,7 +243,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     overwriteComponent_->setBounds (getLocalBounds());
     overwriteComponent_->targetFile = path;
     overwriteComponent_->setMessage (VelmorOverwriteComponent::questionFor (relative));
-    overwriteComponent_->show (2, warningIcon);
+    overwriteComponent_->show (2, VelmorAlertComponent::warningIcon);
 }
 
 juce::String VelmorPresetBrowser::nameTooLongMessage()

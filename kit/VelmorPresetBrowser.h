@@ -5,7 +5,7 @@
 #include "kit/VelmorFileBrowser.h"
 #include "kit/VelmorOverwriteComponent.h"
 
-class SonovraQT2914AudioProcessor;
+class VelmorPresetProcessor;
 class VelmorPresetMenu;
 
 // The save-as dialog of preset files: the file browser in save mode with the SAVE AS title and a
@@ -30,7 +30,7 @@ class VelmorPresetBrowser : public VelmorFileBrowser
 {
 public:
     VelmorPresetBrowser (const juce::String& name, const juce::String& text, const juce::File& initialFile,
-                         const juce::String& wildcard, SonovraQT2914AudioProcessor* processor,
+                         const juce::String& wildcard, VelmorPresetProcessor* processor,
                          VelmorPresetMenu* presetMenu);
     ~VelmorPresetBrowser() override;
 
@@ -71,7 +71,7 @@ private:
     void leaveVanishedFolder();
     void returnKeyPressed();
 
-    SonovraQT2914AudioProcessor* processor = nullptr;
+    VelmorPresetProcessor* processor = nullptr;
     VelmorPresetMenu* presetMenu = nullptr;
     std::unique_ptr<VelmorOverwriteComponent2> overwriteComponent_;
     std::unique_ptr<VelmorAlertComponent> errorAlert_;

@@ -3,7 +3,7 @@
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorTextFit.h"
 #include "processor/BoundedXml.h"
-#include "processor/SonovraQT2914AudioProcessor.h"
+#include "kit/VelmorPresetProcessor.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ void VelmorPresetMenu::markModified()
     modified = true;
 }
 
-void VelmorPresetMenu::checkModified (SonovraQT2914AudioProcessor* processor)
+void VelmorPresetMenu::checkModified (VelmorPresetProcessor* processor)
 {
     if (processor == nullptr || ! parse (currentPath))
         return;
@@ -41,7 +41,7 @@ void VelmorPresetMenu::checkModified (SonovraQT2914AudioProcessor* processor)
         markModified();
 }
 
-int VelmorPresetMenu::loadPreset (SonovraQT2914AudioProcessor* processor, const juce::String& path)
+int VelmorPresetMenu::loadPreset (VelmorPresetProcessor* processor, const juce::String& path)
 {
     if (processor == nullptr || ! parse (path) || lastParsedPreset == nullptr)
         return notAPreset;
@@ -49,7 +49,7 @@ int VelmorPresetMenu::loadPreset (SonovraQT2914AudioProcessor* processor, const 
     return processor->loadPatchXml (lastParsedPreset.get(), true);
 }
 
-bool VelmorPresetMenu::savePreset (SonovraQT2914AudioProcessor* processor, const juce::String& path)
+bool VelmorPresetMenu::savePreset (VelmorPresetProcessor* processor, const juce::String& path)
 {
     const auto root = rootOf (rootFolder);
     const auto file = VelmorPresetFiles::fileInside (root, path);

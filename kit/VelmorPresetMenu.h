@@ -4,7 +4,7 @@
 
 #include "kit/VelmorOptionMenuTree.h"
 
-class SonovraQT2914AudioProcessor;
+class VelmorPresetProcessor;
 
 // The preset selector of the plug-in window: the folder-tree menu on the user preset folder with
 // the wildcard "*.vqtp", plus
@@ -35,15 +35,15 @@ public:
     // Marks the shown preset as changed: one "*" after the name. A second call changes nothing.
     virtual void markModified();
     // Marks the preset when the processor's settings differ from its file; never clears the mark.
-    virtual void checkModified (SonovraQT2914AudioProcessor* processor);
+    virtual void checkModified (VelmorPresetProcessor* processor);
     // Reads the preset file at path (relative to the root, or absolute inside it) into the
     // processor. Changes neither the label, the mark nor the current file.
-    virtual int loadPreset (SonovraQT2914AudioProcessor* processor, const juce::String& path);
+    virtual int loadPreset (VelmorPresetProcessor* processor, const juce::String& path);
     // Writes the processor's settings as the preset file at path (relative to the root, or
     // absolute inside it) and makes it current, shown without the mark. False when nothing was
     // written (no processor, a path outside the root, a folder in the way, a failed write); the
     // menu and any old file are then unchanged.
-    virtual bool savePreset (SonovraQT2914AudioProcessor* processor, const juce::String& path);
+    virtual bool savePreset (VelmorPresetProcessor* processor, const juce::String& path);
     // Stores the flag only; the label is left as it is.
     virtual void setModified (bool isModified);
 

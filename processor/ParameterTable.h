@@ -102,15 +102,6 @@ namespace ParameterTable
         return -1;
     }
 
-    // The host parameter that feeds a model parameter, or -1 (the models' own on/off is held on).
-    constexpr int parameterForModelParameter (int modelParameter) noexcept
-    {
-        for (int k = 0; k < count; ++k)
-            if (modelParameter != noModelParameter && parameters[(size_t) k].modelParameter == modelParameter)
-                return k;
-        return -1;
-    }
-
     namespace Checks
     {
         constexpr bool identifiersAreUnique() noexcept

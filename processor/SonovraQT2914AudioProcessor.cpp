@@ -1,7 +1,6 @@
 #include "processor/SonovraQT2914AudioProcessor.h"
 
 #include "dsp/FadeLength.h"
-#include "editor/SonovraQT2914AudioProcessorEditor.h"
 #include "processor/DenormalsOff.h"
 
 #include <cstring>
@@ -60,8 +59,9 @@ Param* parameterAt (const juce::Array<juce::AudioProcessorParameter*>& all, int 
 } // namespace
 
 //==================================================================================================
-SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor()
-    : models { &cryBabyWah535Q, &vertexAxisWah, &voxGreyWah, &muLP, &muBP, &muHP }
+SonovraQT2914AudioProcessor::SonovraQT2914AudioProcessor (EditorFactory makeEditor)
+    : editorFactory (makeEditor),
+      models { &cryBabyWah535Q, &vertexAxisWah, &voxGreyWah, &muLP, &muBP, &muHP }
 {
     for (const auto& row : parameters)
     {
@@ -122,7 +122,17 @@ int SonovraQT2914AudioProcessor::getCurrentProgram() { return currentPreset.load
 
 juce::AudioProcessorEditor* SonovraQT2914AudioProcessor::createEditor()
 {
-    return new SonovraQT2914AudioProcessorEditor (*this);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
+}
+
+void SonovraQT2914AudioProcessor::updateHostDisplay()
+{
+    juce::AudioProcessor::updateHostDisplay();
+}
+
+void SonovraQT2914AudioProcessor::updateHostDisplay (const ChangeDetails& details)
+{
+    juce::AudioProcessor::updateHostDisplay (details);
 }
 
 juce::int32 SonovraQT2914AudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

@@ -13,6 +13,7 @@
 #include "dsp/MuLP.h"
 #include "dsp/VertexAxisWah.h"
 #include "dsp/VoxGreyWah.h"
+#include "kit/VelmorPresetProcessor.h"
 #include "processor/MidiLearnController.h"
 #include "processor/MidiMapping.h"
 #include "processor/ParamRecord.h"
@@ -34,6 +35,7 @@
 // (PresetPath), which the audio thread never takes.
 class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
+                                    public VelmorPresetProcessor,
                                     private MidiLearnController::Target
 {
 public:
@@ -41,7 +43,13 @@ public:
     static constexpr int numPrograms = 12;
     static constexpr int numModels = 6;
 
-    SonovraQT2914AudioProcessor();
+    // The plug-in's window. The processor library does not know the editor: the plug-in target,
+    // where both meet, passes the function that makes it (plugin/PluginEntry.cpp). Without one,
+    // as in the headless programs and tests, createEditor makes no window (JUCE's hosting accepts
+    // none), while hasEditor still says what the plug-in offers.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (SonovraQT2914AudioProcessor&);
+
+    explicit SonovraQT2914AudioProcessor (EditorFactory makeEditor = nullptr);
     ~SonovraQT2914AudioProcessor() override;
 
     //==============================================================================================
@@ -68,19 +76,23 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
     juce::String getPresetPath() const;
-    void setPresetPath (const juce::String& path);
+    void setPresetPath (const juce::String& path) override;
     // The A/B switch: makes channel (0 = A, 1 = B) the current program's active one and loads it.
     void switchChannel (int channel);
     void copyChannel (int fromChannel, int toChannel);
-    juce::XmlElement createPatchXml (bool presetFile);
+    juce::XmlElement createPatchXml (bool presetFile) override;
     juce::XmlElement createCurrentProgramXml();
-    int loadPatchXml (const juce::XmlElement* xml, bool presetFile);
+    int loadPatchXml (const juce::XmlElement* xml, bool presetFile) override;
     bool loadCurrentProgramXml (const juce::XmlElement& xml);
-    bool isPresetModified (const juce::XmlElement* xml);
+    bool isPresetModified (const juce::XmlElement* xml) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    // The framework's call, also for the preset widgets: with the default change details, or with
+    // the details given.
+    void updateHostDisplay() override;
+    void updateHostDisplay (const ChangeDetails& details);
 
     //==============================================================================================
     // parameter listener (any thread)
@@ -188,6 +200,8 @@ private:
 
     // serialises the bulk loads; never taken by the audio thread
     juce::CriticalSection bulkLoadLock;
+
+    const EditorFactory editorFactory;
 
     // the models, in filter-type order
     CryBabyWah535Q cryBabyWah535Q;

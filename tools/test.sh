@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test: the release tree (unit, plug-in binaries in our test host and in Ardour, real
 # windows under Xvfb), the Windows tree (its binaries under wine), then the sanitizer trees, with a
-# bounded fuzzing run in the address-sanitizer tree.
+# bounded fuzzing run in the address-sanitizer tree. QT2914_JOBS sets how many compilers and tests
+# run at once (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${QT2914_JOBS:-$(nproc)}
 # Tests never touch the real home folder.
 export HOME=$(mktemp -d /tmp/qt2914-home.XXXXXX)
 trap 'rm -rf "$HOME"' EXIT
@@ -37,11 +38,11 @@ tree() { # name, cmake options...
 echo "== release tree"
 tree build -DCMAKE_BUILD_TYPE=Release
 # unit, host and DAW tests: no retries, a flaky one fails
-check build --parallel "$jobs" -LE 'fuzz|gui|artwork'
-# the committed pictures are what tools/artgen draws
-check build -L artwork
+check build --parallel "$jobs" -LE 'fuzz|gui|artwork|manual'
+# the committed pictures are what tools/artgen draws, the committed manual what its source renders
+check build --parallel "$jobs" -L 'artwork|manual'
 # real windows under Xvfb depend on timing on a busy machine: one retry before a failure counts
-check build -L gui --repeat until-pass:2
+check build --parallel "$jobs" -L gui --repeat until-pass:2
 
 echo "== Windows: mingw-w64 cross build, its host checks under wine, compared with the release tree"
 QT2914_JOBS=$jobs "$root/tools/build-windows.sh" --tests
@@ -53,7 +54,7 @@ tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 check build-asan --parallel "$jobs" -L asan
-check build-asan -L fuzz
+check build-asan --parallel "$jobs" -L fuzz
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== thread sanitizer"

@@ -211,8 +211,8 @@ TEST_P (EachModel, NoiseBurstsStayBoundedAndDecayToZero)
             }
             EXPECT_TRUE (finite);
             EXPECT_LT (peak, 100.0);
-            EXPECT_GE (zeroRun, (int) fs) << "still sounding " << silent / fs << " s after the noise";
-            std::printf ("%s %.0f Hz range %.0f: peak %.2f, silent after %.2f s\n", modelLabel (type), fs, range, peak, (silent - zeroRun) / fs);
+            EXPECT_GE (zeroRun, (int) fs) << "still sounding " << (float) silent / fs << " s after the noise";
+            std::printf ("%s %.0f Hz range %.0f: peak %.2f, silent after %.2f s\n", modelLabel (type), fs, range, peak, (float) (silent - zeroRun) / fs);
         }
 }
 

@@ -169,12 +169,12 @@ TEST_F (EditorBindings, TheABSwitchLoadsTheOtherChannelIntoEveryParameterAndBack
     tick();
 
     auto& ab = childAs<juce::Button> (Child::abButton_);
-    ParameterRecorder recorder (*processor);
+    recorder = std::make_unique<ParameterRecorder> (*processor);
     click (ab);
     EXPECT_EQ (program.activeChannel.load(), 1);
     EXPECT_FLOAT_EQ (parameter ("q").getValue(), 0.125f);
     EXPECT_EQ (processor->filterTypeParam->getIndex(), 2);
-    EXPECT_EQ (recorder.events.size(), 11); // every parameter, each told once
+    EXPECT_EQ (recorder->events.size(), 11); // every parameter, each told once
     EXPECT_TRUE (processor->parametersChanged.load() && processor->presetChanged.load());
 
     tick();

@@ -16,7 +16,7 @@ TEST_F (EditorRefresh, HostAutomationShowsOnTheNextTickAndNothingIsWrittenBack)
 {
     openEditor();
     tick();
-    ParameterRecorder recorder (*processor);
+    recorder = std::make_unique<ParameterRecorder> (*processor);
 
     const std::pair<const char*, float> automation[] = {
         { "q", 0.8f }, { "pedalPos", 0.33f }, { "onBypass", 0.0f }, { "linkOn", 1.0f },
@@ -24,7 +24,7 @@ TEST_F (EditorRefresh, HostAutomationShowsOnTheNextTickAndNothingIsWrittenBack)
     };
     for (auto [name, value] : automation)
         automate (name, value);
-    recorder.clear();
+    recorder->clear();
 
     tick();
     EXPECT_NEAR (childAs<juce::Slider> (Child::qKnob_).getValue(), 0.8, 1e-6);
@@ -34,7 +34,7 @@ TEST_F (EditorRefresh, HostAutomationShowsOnTheNextTickAndNothingIsWrittenBack)
     EXPECT_FALSE (childAs<juce::Button> (Child::bypassButton_).getToggleState());
     EXPECT_TRUE (childAs<juce::Button> (Child::linkOnButton_).getToggleState());
     EXPECT_FALSE (processor->parametersChanged.load());
-    EXPECT_EQ (recorder.joined(), "");
+    EXPECT_EQ (recorder->joined(), "");
 }
 
 TEST_F (EditorRefresh, AProgramChangeFromTheHostBringsEveryWidgetAndTheABSwitchAlong)

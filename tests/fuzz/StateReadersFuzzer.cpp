@@ -97,6 +97,9 @@ namespace
     }
 }
 
+// libFuzzer's entry point
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto initial = PatchXml::initialState();

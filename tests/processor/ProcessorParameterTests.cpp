@@ -45,6 +45,23 @@ TEST (ProcessorIdentity, WhatAHostAsksFor)
         EXPECT_EQ (p.getProgramName (i), "Init");
 }
 
+// The processor library builds without the editor: the plug-in gives the processor the function
+// that makes its window (the host and window checks meet that window in the built plug-in).
+TEST (ProcessorIdentity, OffersTheWindowItIsGiven)
+{
+    SonovraQT2914AudioProcessor headless;
+    EXPECT_EQ (headless.createEditor(), nullptr);
+
+    static SonovraQT2914AudioProcessor* madeFor = nullptr;
+    SonovraQT2914AudioProcessor withWindow ([] (SonovraQT2914AudioProcessor& p) -> juce::AudioProcessorEditor*
+                                            {
+                                                madeFor = &p;
+                                                return nullptr;
+                                            });
+    withWindow.createEditor();
+    EXPECT_EQ (madeFor, &withWindow);
+}
+
 TEST (ProcessorIdentity, AaxPluginIds)
 {
     SonovraQT2914AudioProcessor p;

@@ -116,20 +116,10 @@ std::vector<float> render (const std::vector<Strike>& strikes, double seconds, d
             s *= GuitarSignal::peakLevel / peak;
     return out;
 }
-
-std::vector<double> onsetsOf (const std::vector<Strike>& strikes)
-{
-    std::vector<double> t;
-    for (const auto& s : strikes)
-        t.push_back (s.time);
-    return t;
-}
 }
 
 namespace GuitarSignal
 {
 std::vector<float> guitarRiff (double sampleRate) { return render (guitarStrikes(), 16 * beat, sampleRate, 2914); }
 std::vector<float> bassRiff (double sampleRate) { return render (bassStrikes(), 12 * beat, sampleRate, 4192); }
-std::vector<double> guitarOnsets() { return onsetsOf (guitarStrikes()); }
-std::vector<double> bassOnsets() { return onsetsOf (bassStrikes()); }
 }

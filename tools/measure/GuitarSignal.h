@@ -13,10 +13,6 @@ namespace GuitarSignal
     // About 7.2 s: a bass line of plucked eighths on the low strings, then a long note.
     std::vector<float> bassRiff (double sampleRate);
 
-    // Note start times of the riffs, in seconds (chords count once).
-    std::vector<double> guitarOnsets();
-    std::vector<double> bassOnsets();
-
     // Both riffs hold a long note or chord from this time on, with a pause before it: where the
     // filter's response to one pick shows best.
     constexpr double sustainedOnset = 4.8;

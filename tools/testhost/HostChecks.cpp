@@ -103,6 +103,10 @@ bool identity (HostedPlugin::Format format, const juce::File& file)
     c.expect (! p.producesMidi(), "produces MIDI");
     c.expect (p.getTailLengthSeconds() == 0.0, "tail " + juce::String (p.getTailLengthSeconds()));
     c.expect (p.getLatencySamples() == 0, "latency");
+    // a VST2 host reads this from the effect's flags; a VST3 host would have to make the window to
+    // ask (the window checks open it)
+    if (! vst3)
+        c.expect (p.hasEditor(), "offers no editor");
     c.expect (p.getNumPrograms() == numPrograms, "programs " + juce::String (p.getNumPrograms()));
     for (int i = 0; i < juce::jmin (numPrograms, p.getNumPrograms()); ++i)
         c.expect (p.getProgramName (i) == "Init", "program name " + juce::String (i) + ": " + p.getProgramName (i));

@@ -15,7 +15,6 @@ public:
     const juce::String& getError() const noexcept { return error; }
     const juce::PluginDescription& getDescription() const noexcept { return description; }
     juce::AudioPluginInstance& get() noexcept { return *instance; }
-    Format getFormat() const noexcept { return format; }
 
     // another instance of the same plug-in
     std::unique_ptr<juce::AudioPluginInstance> createAnother (double sampleRate, int blockSize);

@@ -183,9 +183,9 @@ juce::String nearestText (const juce::Image& windowPixels, const Widget& label, 
             g.setOrigin (label.bounds.getPosition());
             l.paintEntireComponent (g, false);
         }
-        const auto width = inkWidth (drawn, label.bounds);
-        widths << ", " << text << " " << width;
-        const auto distance = std::abs (width - shownWidth);
+        const auto drawnWidth = inkWidth (drawn, label.bounds);
+        widths << ", " << text << " " << drawnWidth;
+        const auto distance = std::abs (drawnWidth - shownWidth);
         if (distance < bestDistance)
         {
             bestDistance = distance;

@@ -19,8 +19,6 @@ ScreenReader::~ScreenReader()
         XCloseDisplay (connection->display);
 }
 
-bool ScreenReader::isOpen() const noexcept { return connection->display != nullptr; }
-
 juce::Image ScreenReader::capture (juce::Rectangle<int> area)
 {
     auto* d = connection->display;

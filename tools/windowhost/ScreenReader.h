@@ -12,8 +12,6 @@ public:
     ScreenReader();
     ~ScreenReader();
 
-    bool isOpen() const noexcept;
-
     // The pixels of an area of the screen, as an RGB image; an empty image if it cannot be read.
     juce::Image capture (juce::Rectangle<int> screenArea);
 

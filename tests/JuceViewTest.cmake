@@ -1,7 +1,7 @@
 # Preprocesses HEADER with the flags in LIBRARY_FLAGS and in PLUGIN_FLAGS (response files) and
-# fails when the two texts differ: the processor library is compiled once and linked into the
+# fails when the two texts differ: a library of ours (LIBRARY) is compiled once and linked into the
 # plug-in, which is only sound while both see every JUCE class the same way.
-#   cmake -DCOMPILER=... -DHEADER=... -DLIBRARY_FLAGS=... -DPLUGIN_FLAGS=... -P JuceViewTest.cmake
+#   cmake -DCOMPILER=... -DLIBRARY=... -DHEADER=... -DLIBRARY_FLAGS=... -DPLUGIN_FLAGS=... -P JuceViewTest.cmake
 foreach(side LIBRARY PLUGIN)
     execute_process(
         COMMAND ${COMPILER} -std=c++17 -E -P -x c++ @${${side}_FLAGS} ${HEADER}
@@ -18,11 +18,11 @@ if(size EQUAL 0)
     message(FATAL_ERROR "nothing was preprocessed")
 endif()
 if(NOT text_LIBRARY STREQUAL text_PLUGIN)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/juce_view_library.i "${text_LIBRARY}")
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/juce_view_plugin.i "${text_PLUGIN}")
-    message(FATAL_ERROR "The processor library and the plug-in see JUCE differently; compare "
-        "juce_view_library.i and juce_view_plugin.i in ${CMAKE_CURRENT_BINARY_DIR}. A setting "
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/juce_view_${LIBRARY}.i "${text_LIBRARY}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/juce_view_${LIBRARY}_plugin.i "${text_PLUGIN}")
+    message(FATAL_ERROR "The ${LIBRARY} library and the plug-in see JUCE differently; compare "
+        "juce_view_${LIBRARY}.i and juce_view_${LIBRARY}_plugin.i in ${CMAKE_CURRENT_BINARY_DIR}. A setting "
         "that changes JUCE's headers belongs in qt2914_juce_settings (cmake/JuceLibrary.cmake), "
         "which both use.")
 endif()
-message(STATUS "the library and the plug-in see the same ${size} bytes of headers")
+message(STATUS "the ${LIBRARY} library and the plug-in see the same ${size} bytes of headers")
