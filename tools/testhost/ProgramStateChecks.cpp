@@ -137,7 +137,7 @@ juce::MemoryBlock pluginState (HostedPlugin::Format format, juce::AudioPluginIns
 // program p. A program change may travel as a parameter that the plug-in takes in its next block,
 // and JUCE's VST3 host learns the values that follow from the plug-in's own message thread, some
 // time later. False if the host never showed it within a generous cap.
-bool settle (HostedPlugin& host, juce::AudioPluginInstance& plugin, const PatchState& s, int p)
+bool settle (juce::AudioPluginInstance& plugin, const PatchState& s, int p)
 {
     juce::AudioBuffer<float> buffer (2, 512);
     const auto block = [&]
@@ -173,7 +173,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     const auto s = distinctState();
     const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
-    c.expect (settle (host, host.get(), s, 4), "the host never showed the restored program 4");
+    c.expect (settle (host.get(), s, 4), "the host never showed the restored program 4");
 
     // the host saves what it gave, and hands that to a fresh instance
     juce::MemoryBlock first;
@@ -188,7 +188,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
         return c.result();
     other->prepareToPlay (48000.0, 512);
     other->setStateInformation (first.getData(), (int) first.getSize());
-    c.expect (settle (host, *other, s, 4), "the second instance never showed program 4");
+    c.expect (settle (*other, s, 4), "the second instance never showed program 4");
 
     juce::MemoryBlock second;
     other->getStateInformation (second);
@@ -209,7 +209,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
     for (int p : { 0, 7, 11, 1, 4 })
     {
         other->setCurrentProgram (p);
-        c.expect (settle (host, *other, s, p), "the host never showed program " + juce::String (p));
+        c.expect (settle (*other, s, p), "the host never showed program " + juce::String (p));
         // what the host shows: every parameter read back through the format
         expectProgram (c, *other, s, p);
         if (format == HostedPlugin::Format::vst3)
@@ -233,7 +233,7 @@ bool programs (HostedPlugin::Format format, const juce::File& file)
             juce::VSTPluginFormat::dispatcher (other.get(), effSetProgram, 0, bad, nullptr, 0.0f);
             // (a VST2 host reads the program and the values from the plug-in directly: what
             // settle sees is what the plug-in holds at once)
-            c.expect (settle (host, *other, s, 4), "program " + juce::String (bad) + " moved the host off program 4");
+            c.expect (settle (*other, s, 4), "program " + juce::String (bad) + " moved the host off program 4");
             expectProgram (c, *other, s, 4);
         }
     }
@@ -257,7 +257,7 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     const auto written = blockOf (PatchXml::writeFullState (s));
     setPluginState (format, host.get(), written);
     host.get().setCurrentProgram (2);
-    c.expect (settle (host, host.get(), s, 2), "the host never showed program 2");
+    c.expect (settle (host.get(), s, 2), "the host never showed program 2");
     juce::MemoryBlock program;
     juce::VSTPluginFormat::getChunkData (&host.get(), program, true);
 
@@ -267,11 +267,11 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     other->prepareToPlay (48000.0, 512);
     const auto initial = initialState();
     other->setCurrentProgram (5);
-    c.expect (settle (host, *other, initial, 5), "the second instance never showed program 5");
+    c.expect (settle (*other, initial, 5), "the second instance never showed program 5");
     juce::VSTPluginFormat::setChunkData (other.get(), program.getData(), (int) program.getSize(), true);
     auto afterChunk = initialState();
     afterChunk.presets[5] = s.presets[2];
-    c.expect (settle (host, *other, afterChunk, 5), "the second instance never showed the program chunk");
+    c.expect (settle (*other, afterChunk, 5), "the second instance never showed the program chunk");
 
     // read back what the second instance now holds
     const auto full = pluginState (format, *other);
