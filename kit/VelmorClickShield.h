@@ -25,6 +25,9 @@ public:
     // there and the spot lies in host's area; otherwise does nothing.
     void raiseOver (juce::Component& host);
     void lower();
+    // notes the presses so far; pressedSinceNoted() tells whether the pointer was pressed since
+    void notePresses() noexcept { pressesNoted = juce::Desktop::getInstance().getMouseButtonClickCounter(); }
+    bool pressedSinceNoted() const noexcept { return juce::Desktop::getInstance().getMouseButtonClickCounter() != pressesNoted; }
     bool isRaised() const noexcept { return isTimerRunning(); }
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -38,6 +41,7 @@ private:
     void restartWindow();
 
     int runningMs = 0;
+    int pressesNoted = 0;
     juce::uint32 lastTickMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorClickShield)

@@ -44,13 +44,16 @@ struct VelmorModalHandOver
     // After a dialog showed: the rest of the click that opened it stays off its own buttons.
     static void shieldOpening (juce::Component& dialog, VelmorClickShield& shield)
     {
+        shield.notePresses();
         shield.raiseOver (dialog);
     }
 
     // After a dialog closed: the rest of the click that closed it stays off what lay beneath.
+    // A dialog closed by a key (Return, Escape) was closed by no click: the last press is the one
+    // that opened it, and the next click there is the player's own.
     static void shieldClosing (juce::Component& dialog, VelmorClickShield& shield)
     {
-        if (auto* parent = dialog.getParentComponent())
+        if (auto* parent = dialog.getParentComponent(); parent != nullptr && shield.pressedSinceNoted())
             shield.raiseOver (*parent);
     }
 };
