@@ -66,27 +66,3 @@ shot() { # name width height: a screenshot of the window into the output folder
     cmd screenshot "$out/${format}_$1.png" "$2" "$3" > /dev/null && echo "screenshot: $out/${format}_$1.png"
 }
 
-# open_options_item N: FILE, then item N of the options menu
-open_options_item() {
-    click_on fileButton_
-    wait_until "$wait_cap" menu_open || { fail "the options menu did not open"; return 1; }
-    local ix iy seen
-    seen=$(now_us)
-    read -r ix iy _ <<< "$(cmd menuitem options "$1")"
-    xdotool mousemove "$ix" "$iy"
-    wait_until "$wait_cap" item_lit options "$1" \
-        || { fail "options item $1 never showed highlighted under the pointer"; return 1; }
-    # a popup menu takes a release in its first quarter second for the end of the click that
-    # opened it (see wait_menu_takes_release in window_checks.sh)
-    wait_menu_takes_release "$seen"
-    xdotool click 1
-    # the open menu asks X where the pointer is, which can leave the click unseen in Xlib's queue
-    # until the next event comes (see nudge_if_missed): a hand's jiggle brings it in
-    wait_until "$wait_cap" menu_closed_or_jiggle || fail "the options menu did not close"
-}
-
-menu_closed_or_jiggle() {
-    answers none menu && return 0
-    jiggle
-    return 1
-}

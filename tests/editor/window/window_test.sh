@@ -154,21 +154,6 @@ shot() { # description, name, geometry, reference
     return 1
 }
 
-# open_options_item ITEM WHAT: FILE, then a click on item ITEM of the options menu; each step waits
-# for the window to show the one before, and a step that never comes fails the check WHAT
-open_options_item() {
-    click_on fileButton_
-    wait_until "$wait_cap" menu_open || { fail "$2: the options menu did not open"; return 1; }
-    local seen ix iy
-    seen=$(now_us)
-    read -r ix iy _ <<< "$(cmd menuitem options "$1")"
-    xdotool mousemove "$ix" "$iy"
-    wait_until "$wait_cap" item_lit options "$1" || { fail "$2: item $1 never showed highlighted"; return 1; }
-    wait_menu_takes_release "$seen"
-    xdotool click 1
-    wait_until "$wait_cap" menu_closed || { fail "$2: the click on item $1 did not close the menu"; return 1; }
-}
-
 # closes the open menu: Escape, and clicks outside it until it has gone
 menu_gone_or_click_outside() { menu_closed && return 0; xdotool mousemove 600 700 click 1; return 1; }
 
