@@ -173,6 +173,7 @@ void ModelCommon<Base, Engine>::processCore (float* left, float* right, int numS
     const auto rate = Engine::rateTerms (this->sampleRate);
     const auto v = controls.readBlockValues();
     const bool reuse = controls.reuseUnchanged;
+    controls.leaveRest (v.sweepDown); // a flip while the model rested applies at once
     if constexpr (stereo)
         controls.noteStereoLink (v.linkOn);
     // a flip of the direction glides to the new law; the block is not at rest while it does

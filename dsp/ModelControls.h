@@ -93,13 +93,24 @@ public:
         direction.setSampleRate (fs);
     }
 
-    // From rest the pot has no position to glide from: the direction starts as it is set.
+    // From rest the pot has no position to glide from: the direction starts as it is set when
+    // the first frame runs. A model may rest for long (the processor runs none while fully
+    // bypassed), and a flip meanwhile must not sweep in from the old direction when it comes back.
     void clearState()
     {
         follower.clearState();
         for (auto* s : { &pedalSmoother, &rangeSmoother, &qSmoother, &levelSmoother })
             s->clear();
         direction.snap (sweepDownOn.load (relaxed));
+        resting = true;
+    }
+
+    // At the start of every block, with the direction the block reads (see clearState).
+    void leaveRest (bool sweepDown) noexcept
+    {
+        if (resting)
+            direction.snap (sweepDown);
+        resting = false;
     }
 
     // Start from the targets without a glide.
@@ -268,4 +279,5 @@ private:
 
     LastPot lastPot[2] {};
     bool linkedBefore = false; // at the last stereo block (audio thread)
+    bool resting = true;       // cleared, and no frame has run since
 };

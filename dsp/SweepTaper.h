@@ -27,13 +27,18 @@ struct SweepTaper : ExponentialCurve
     // The exponent while the direction glides from one law to the other (DirectionGlide): the
     // weight 0 is the upward law and 1 the downward one, each exactly as above; in between, the
     // exponent moves in a straight line from one to the other.
+    //
+    // In between, an output beyond the ends of the sweep counts as the end it passed: there both
+    // laws hold the pot at an end stop anyway. Mirrored as it is, an output y would carry the
+    // exponent across |2y - 1| in the glide's time, and the pot, which moves only while the
+    // exponent is within 0..1, would cross the sweep in a fraction of it, far faster than the pedal
+    // can move it (y reaches 6 with the envelope at full). The wah circuits answer so fast a fall
+    // with a swell well above their resonance.
     static float exponent (float followerOutput, float downWeight) noexcept
     {
-        const float t = 1.0f - followerOutput;
-        if (downWeight == 0.0f)
-            return t;
-        if (downWeight == 1.0f)
-            return 1.0f - t;
+        if (downWeight == 0.0f || downWeight == 1.0f)
+            return exponent (followerOutput, downWeight == 1.0f);
+        const float t = 1.0f - std::min (1.0f, std::max (0.0f, followerOutput));
         return t + downWeight * (1.0f - 2.0f * t);
     }
 

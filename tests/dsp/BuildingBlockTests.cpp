@@ -232,6 +232,35 @@ TEST (DirectionGlide, GlidesAndLandsOnTheExactLaw)
     }
 }
 
+// A flip with the follower output beyond an end of the sweep (the envelope drives it up to 6): the
+// pot starts at its end stop, lands on the other, and on the way moves no faster in any frame than
+// a flip with the output at that end, which crosses the sweep at a full pedal move's pace.
+TEST (DirectionGlide, BeyondTheEndsThePotCrossesAtAPedalsPace)
+{
+    const auto& taper = SweepTapers::wah;
+    auto fastestStep = [&] (float y)
+    {
+        DirectionGlide glide;
+        glide.setSampleRate (48000.0f);
+        glide.snap (false);
+        float pot = taper.pot (y, false), fastest = 0.0f;
+        while (! glide.arrived (true))
+        {
+            const float next = taper.fromPower (std::pow (taper.base, SweepTaper::exponent (y, glide.step (true))));
+            fastest = std::max (fastest, std::abs (next - pot));
+            pot = next;
+        }
+        EXPECT_EQ (pot, taper.pot (y, true)) << y;
+        return fastest;
+    };
+
+    const float atTheTop = fastestStep (1.0f), atTheBottom = fastestStep (0.0f);
+    for (float y : { 1.01f, 1.3f, 2.0f, 6.0f })
+        EXPECT_LE (fastestStep (y), atTheTop) << y;
+    for (float y : { -0.01f, -0.5f })
+        EXPECT_LE (fastestStep (y), atTheBottom) << y;
+}
+
 // A linked detector follows the louder raw sample, sign kept; a tie goes to the right.
 TEST (StereoLink, LouderSampleDrives)
 {

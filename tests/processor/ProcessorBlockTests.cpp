@@ -235,6 +235,61 @@ TEST (ProcessorBlocks, TypeChangeWhileFullyBypassed)
     EXPECT_EQ (p->getCurrentModelIndex(), 4);
 }
 
+// A flip of the sweep direction while fully bypassed: the model rests with cleared states, so
+// when the footswitch comes back on the new direction applies at once, with no sweep from the old
+// one. The output from then on is bit for bit what it is when the flip came before the footswitch
+// went off; also when the filter type changed while bypassed (the new model was prepared with the
+// old direction).
+TEST (ProcessorBlocks, FlipWhileFullyBypassedAppliesAtOnce)
+{
+    struct Row { int type; bool down; int typeWhileBypassed; };
+    const Row rows[] = { { 2, false, -1 }, { 0, true, -1 }, { 3, false, -1 }, { 1, false, 2 } };
+    constexpr double fs = 48000.0;
+    constexpr int blockSize = 64;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (filterTypes[(size_t) row.type]) + (row.down ? " down->up" : " up->down")
+                      + (row.typeWhileBypassed >= 0 ? ", type switched" : ""));
+        const int total = (int) fs * 2, offAt = (int) fs / 4 / blockSize * blockSize, onAt = (int) fs * 3 / 4 / blockSize * blockSize;
+        auto render = [&] (bool flipBeforeOff)
+        {
+            auto p = makePrepared (fs, blockSize, 2, [&] (auto& proc)
+            {
+                set (proc, filterType, typeValue (row.type));
+                set (proc, envAmount, 0.5f);
+                set (proc, pedalPos, 0.8f);
+                set (proc, sweepDownOn, row.down ? 1.0f : 0.0f);
+            });
+            const auto flip = [&] (auto& proc) { set (proc, sweepDownOn, row.down ? 0.0f : 1.0f); };
+            std::vector<Event> events { { offAt, [&] (auto& proc) { set (proc, onBypass, 0.0f); if (flipBeforeOff) flip (proc); } },
+                                        { onAt - 10 * blockSize, [&] (auto& proc) { if (! flipBeforeOff) flip (proc); } },
+                                        { onAt, [] (auto& proc) { set (proc, onBypass, 1.0f); } } };
+            if (row.typeWhileBypassed >= 0)
+                events.push_back ({ onAt - 20 * blockSize, [&] (auto& proc) { set (proc, filterType, typeValue (row.typeWhileBypassed)); } });
+            auto signal = makeSignal (2, total, fs);
+            processInBlocks (*p, signal, blockSize, events);
+            return signal;
+        };
+
+        const auto flippedBeforeOff = render (true);
+        const auto flippedWhileBypassed = render (false);
+        int lastDifference = -1, lastAudible = -1; // audible: more than -60 dB
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = onAt; i < total; ++i)
+            {
+                const float d = std::abs (flippedWhileBypassed.getSample (ch, i) - flippedBeforeOff.getSample (ch, i));
+                if (d != 0.0f)
+                    lastDifference = std::max (lastDifference, i);
+                if (d > 1.0e-3f)
+                    lastAudible = std::max (lastAudible, i);
+            }
+        auto ms = [&] (int i) { return i < 0 ? 0.0 : (i - onAt) * 1000.0 / fs; };
+        EXPECT_EQ (lastDifference, -1) << "after the footswitch came on, the output differs for " << ms (lastDifference)
+                                       << " ms, audibly for " << ms (lastAudible) << " ms";
+    }
+}
+
 // One input, two outputs: the right output carries the processed left channel, and the input
 // itself when fully bypassed. A mono layout processes in place.
 TEST (ProcessorBlocks, MonoInputStereoOutput)

@@ -42,27 +42,36 @@ void expectNoBurst (const Scenario& s, double fs, int numChannels)
 }
 } // namespace
 
-// SWEEP UP/DOWN flipped while the envelope sweeps and the pedal moves, in both directions.
+// SWEEP UP/DOWN flipped while the envelope sweeps and the pedal moves, in both directions, over the
+// noise bursts and over a note held at the wah's peak (at the top of the sweep; a loud note drives
+// the envelope past the end, and the flip then sweeps the filter across the note).
 TEST (SwitchBursts, SweepDirectionFlip)
 {
-    for (int type = 0; type < numFilterTypes; ++type)
-        for (double fs : { 44100.0, 192000.0 })
-            for (int layout : { 1, 2, 3 }) // mono, stereo, linked stereo
-                for (bool down : { false, true })
-                {
-                    const Scenario s {
-                        std::string (filterTypes[(size_t) type]) + (layout == 3 ? " linked" : "") + (down ? " down->up" : " up->down"),
-                        [=] (Processor& p)
-                        {
-                            sweeping (p, type);
-                            set (p, linkOn, layout == 3 ? 1.0f : 0.0f);
-                            set (p, sweepDownOn, down ? 1.0f : 0.0f);
-                        },
-                        atOnce ([=] (Processor& p) { set (p, sweepDownOn, down ? 0.0f : 1.0f); }),
-                        pedalSine,
-                    };
-                    expectNoBurst (s, fs, layout == 1 ? 1 : 2);
-                }
+    const std::pair<const char*, Input> inputs[] = {
+        { "noise bursts", noiseBursts },
+        { "held 1.6 kHz", [] (double fs, int numChannels, int numFrames) { return heldTone (fs, numChannels, numFrames, 1600.0, 0.5f); } },
+    };
+    for (const auto& [inputName, input] : inputs)
+        for (int type = 0; type < numFilterTypes; ++type)
+            for (double fs : { 44100.0, 192000.0 })
+                for (int layout : { 1, 2, 3 }) // mono, stereo, linked stereo
+                    for (bool down : { false, true })
+                    {
+                        const Scenario s {
+                            std::string (filterTypes[(size_t) type]) + (layout == 3 ? " linked" : "") + (down ? " down->up" : " up->down")
+                                + ", " + inputName,
+                            [=] (Processor& p)
+                            {
+                                sweeping (p, type);
+                                set (p, linkOn, layout == 3 ? 1.0f : 0.0f);
+                                set (p, sweepDownOn, down ? 1.0f : 0.0f);
+                            },
+                            atOnce ([=] (Processor& p) { set (p, sweepDownOn, down ? 0.0f : 1.0f); }),
+                            pedalSine,
+                            input,
+                        };
+                        expectNoBurst (s, fs, layout == 1 ? 1 : 2);
+                    }
 }
 
 // Every other switch and jump a player or a host makes while playing, the same way: on each

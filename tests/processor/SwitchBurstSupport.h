@@ -43,6 +43,22 @@ inline juce::AudioBuffer<float> noiseBursts (double fs, int numChannels, int num
     return buffer;
 }
 
+// A tone held through the whole run (a sustained note at the wah's peak: the flip of the direction
+// sweeps the filter across it), the right channel a little lower.
+inline juce::AudioBuffer<float> heldTone (double fs, int numChannels, int numFrames, double hz, float level)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numFrames);
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const float s = level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / fs);
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.setSample (ch, i, s * (ch == 0 ? 1.0f : 0.7f));
+    }
+    return buffer;
+}
+
+using Input = std::function<juce::AudioBuffer<float> (double fs, int numChannels, int numFrames)>;
+
 // A change is made over the blocks from its moment on: block is the number of blocks since then.
 // It may set parameters, act on the processor, or put MIDI into the coming block.
 using Change = std::function<void (Processor&, int block, juce::MidiBuffer&)>;
@@ -53,6 +69,7 @@ struct Scenario
     std::function<void (Processor&)> start;              // the settings before preparation
     Change change;
     std::function<void (Processor&, double seconds)> automation = nullptr; // before every block, in every run
+    Input input = noiseBursts;
 };
 
 struct Figures
@@ -72,7 +89,7 @@ struct Figures
 inline float render (const Scenario& s, double fs, int numChannels, int changeAt, int from, int to)
 {
     auto p = ProcessorTest::makePrepared (fs, blockSize, numChannels, s.start);
-    auto signal = noiseBursts (fs, numChannels, (int) (fs * totalSeconds));
+    auto signal = s.input (fs, numChannels, (int) (fs * totalSeconds));
     const int total = signal.getNumSamples();
     float peak = 0.0f;
     for (int pos = 0; pos < total; pos += blockSize)
