@@ -4,15 +4,19 @@
 # typing under an X server (tools/with-xvfb.sh):
 #   window_dialogs_test.sh WINDOW_HOST vst3|vst2 BUILD_DIR OUTPUT_DIR
 #
-# The desktop has no xdg-open here and the preset folder starts empty. Checked:
+# The desktop has no xdg-open here, the preset folder starts empty, and ~/.config/user-dirs.dirs is
+# a FIFO that nothing writes to. Checked:
+#  - the window opens all the same;
 #  - previous and next with no preset do nothing;
+#  - a preset of a newer version three folders down is loaded with its alert;
 #  - the options menu's folder, manual and web page, which nothing can open, name where they are;
 #  - a double-click (slow and fast) on a dialog's closing button - the alert's OK, the save
 #    browser's SAVE and CANCEL, the overwrite question's CANCEL - never reaches the footswitch
 #    beneath it;
 #  - with a second instance's window opened and closed, this window's menus keep their look (VST2).
-# Screenshots (OUTPUT_DIR/FORMAT_*.png): the three alerts, the save browser with a name typed, the
-# options menu after the second window closed, and a long preset name marked modified.
+# Screenshots (OUTPUT_DIR/FORMAT_*.png): the four alerts (one for a preset with a long path), the
+# save browser with a name typed, the options menu after the second window closed, and a long
+# preset name marked modified.
 set -uo pipefail
 
 host=$1
@@ -24,9 +28,12 @@ source "$(dirname "$0")/window_host.sh"
 on_failure() { echo "---- files"; find "$HOME/Documents" 2> /dev/null | sed "s|^$HOME||"; }
 
 printf '%%PDF-1.4 placeholder\n' > "$manual_file"
-mkdir -p "$presets" "$work/nobin"
+mkdir -p "$presets" "$work/nobin" "$HOME/.config"
+# a reader that waited for a writer here would never open the window
+mkfifo "$HOME/.config/user-dirs.dirs"
 # no xdg-open anywhere: the host's PATH holds an empty folder only
 start_host PATH="$work/nobin"
+pass "the window opens with a FIFO as ~/.config/user-dirs.dirs"
 cmd targets > /dev/null
 
 # the footswitch's frame and the parameter lines since the mark
