@@ -176,6 +176,9 @@ void VelmorPresetBrowser::returnKeyPressed()
         timerCallback();
         return;
     }
+    // SAVE judged for the name as it is now: a Return right after the last letter comes before
+    // the timer's next tick, and a disabled button drops the click
+    timerCallback();
     okButton->triggerClick();
 }
 

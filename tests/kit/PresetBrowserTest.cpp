@@ -286,6 +286,21 @@ TEST_F (PresetBrowser, ReturnNeverStrandsTheBrowser)
     EXPECT_TRUE (upButton()->isEnabled());
 }
 
+TEST_F (PresetBrowser, AReturnRightAfterTheLastLetterSaves)
+{
+    // typed as a player types, Return before the timer's next tick and before anything posted
+    // meanwhile has run
+    browser.show();
+    auto* nameBox = browser.getFileNameBox();
+    for (auto c : juce::String ("Lead"))
+        nameBox->keyPressed (juce::KeyPress (c, 0, c));
+    nameBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    drainMessages();
+    drainMessages();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (presetFile ("Lead.vqtp").existsAsFile());
+}
+
 TEST_F (PresetBrowser, ALinkedFolderIsSavedIntoOnlyWhereTheMenuListsIt)
 {
     const auto outside = temporaryHome.outside();

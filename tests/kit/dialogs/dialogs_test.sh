@@ -211,6 +211,15 @@ expect_value "after Escape, typing goes to the name box" namebox s
 xdotool key BackSpace
 expect_value "the name box is empty again" namebox ""
 
+# Return typed right after the last letter, long before OK's timer comes round
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+xdotool type --delay 40 -- "Quick" && xdotool key Return
+expect_line "a Return right after the last letter makes the folder" '^shown newFolderComponent_ 0$'
+[ -d "$presets/Quick" ] && pass "the folder Quick exists" || fail "no folder Quick"
+rmdir "$presets/Quick"
+
 set_mark
 click_button savePresetBrowser_/New_Folder
 expect_line "the new-folder dialog opens again" '^shown newFolderComponent_ 1$'
