@@ -366,6 +366,27 @@ TEST_F (OverwriteQuestion, AFailedSaveShowsTheErrorAndKeepsTheQuestionAndTheOldB
     }
 }
 
+TEST_F (OverwriteQuestion, OkOnAWriteProtectedPresetSaysWhyAndKeepsIt)
+{
+    const auto file = existingPreset ("Funk/Lead.vqtp");
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto oldBytes = bytesOf (file);
+    processor.setPresetPath ("Init.vqtp");
+
+    ask (file);
+    click (question.getOkButton());
+    auto& error = question.getErrorAlert();
+    EXPECT_TRUE (error.isVisible());
+    EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::writeProtectedMessageFor ("Funk/Lead.vqtp"));
+    EXPECT_EQ (bytesOf (file), oldBytes);
+    EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+
+    click (error.getOkButton());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question);
+    click (question.getCancelButton());
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
+}
+
 TEST (VelmorOverwriteComponent, WithoutProcessorOrMenuOkOnlyCloses)
 {
     Window window;
