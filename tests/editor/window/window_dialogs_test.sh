@@ -72,6 +72,20 @@ fi
 expect_answer "no alert about a preset that could not be read" none dialog
 expect_answer "the preset name still shows Init, marked" "Init*" text 'Init|Init*'
 
+# --- a preset of a newer version three folders down, with long names: next loads it, and its
+# alert keeps the text between the warning sign and OK (looked at)
+deep="$presets/Rhythm Funk Sessions From The Long Summer/Slow Attack Takes With Every Sweep/Tight Rooms"
+mkdir -p "$deep"
+factory="$(cd "$(dirname "$0")/../../.." && pwd)/presets/factory"
+sed 's/presetVersion="1.0"/presetVersion="1.01"/' "$factory/A-B Pairs/Rhythm Funk (A).vqtp" \
+    > "$deep/Lead With A Slow Attack And A Sweep That Takes Its Time.vqtp"
+click_on presetIncButton_
+expect_answer "next loads a newer preset three folders down and says so" alert dialog
+shot newer_version_deep 325 454
+click_at 163 332
+expect_answer "its OK closes it" none dialog
+rm -r "$presets/Rhythm Funk Sessions From The Long Summer"
+
 # --- without an opener, each item says where its target is; the alert's OK, double-clicked,
 # spares the footswitch beneath its corner
 open_options_item 3
