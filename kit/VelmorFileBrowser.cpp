@@ -22,7 +22,8 @@ constexpr int okCheckPeriodMs = 200;
 const juce::Colour outlineColour { 0xff808080 };
 
 // The kit's look, with the path box's text cut at its start rather than its end: the end of the
-// path names the folder the player is in.
+// path names the folder the player is in. Its list does the same, in the box's width: the paths
+// there differ only at their ends.
 struct PathBoxLook : LookAndFeel_VelmorJ5
 {
     void drawLabel (juce::Graphics& g, juce::Label& label) override
@@ -30,6 +31,31 @@ struct PathBoxLook : LookAndFeel_VelmorJ5
         VelmorTextFit::drawLabel (g, label, VelmorTextFit::pathEnd (getLabelFont (label), label.getText(),
                                                                     (float) VelmorTextFit::textArea (label).getWidth(), 1.0f));
     }
+
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardItemHeight,
+                                    int& idealWidth, int& idealHeight) override
+    {
+        LookAndFeel_VelmorJ5::getIdealPopupMenuItemSize (text, isSeparator, standardItemHeight, idealWidth, idealHeight);
+        // narrower than the box, so that the list takes the box's width however long a path is
+        idealWidth = juce::jmin (idealWidth, narrowestList);
+    }
+
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override
+    {
+        // the text's room as the framework's item lays it out: the tick's square on the left, a
+        // small margin on the right, in the menu font no taller than the item allows
+        auto font = getPopupMenuFont();
+        font.setHeight (juce::jmin (font.getHeight(), (float) area.getHeight() / 1.3f));
+        const auto inner = area.reduced (1);
+        const auto room = (float) (inner.getWidth() - inner.getHeight() * 5 / 4 - 3);
+        LookAndFeel_VelmorJ5::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
+                                                 isSeparator ? text : VelmorTextFit::pathEnd (font, text, room, 1.0f),
+                                                 shortcutKeyText, icon, textColour);
+    }
+
+    static constexpr int narrowestList = 60;
 };
 
 // The framework browser's parts, found by their types: their order among its children may change.

@@ -11,6 +11,7 @@
 #   kit_dialogs_folder_exists.png    its "already exist" alert
 #   kit_dialogs_save_failed.png      the error alert of a save that failed
 #   kit_dialogs_return_into_folder.png  Return on a folder's name: the browser inside the folder
+#   kit_dialogs_path_box.png         the path box's list there: the preset folder and the way down
 #   kit_dialogs_reserved_name.png    SAVE on "CON": why not
 #   kit_dialogs_name_too_long.png    SAVE on a name too long for the file system: why not
 #   kit_dialogs_folder_in_the_way.png  SAVE where a folder of the preset's name stands: why not
@@ -419,6 +420,28 @@ expect_value "the name box is emptied" namebox ""
 expect_value "the way up is open" upbutton 1
 expect_value "the browser is still open" "shown savePresetBrowser_" 1
 screenshot kit_dialogs_return_into_folder.png $size || fail "screenshot"
+
+# the path box's list: the preset folder and the way down to this one, nothing else ("/", the home
+# folder or the desktop would lead where nothing can be saved)
+set_mark
+read -r px py <<< "$(centre_of patharrow)"
+xdotool mousemove "$px" "$py" click 1
+nudge_if_missed '^menu open'
+expect_menu_open "the path box's list opens"
+catch_up
+entries=$(grep '^menu open' "$log" | tail -n 1 \
+    | awk -F' [|] item ' '{ n = 0; for (i = 2; i <= NF; ++i) { split($i, r, " "); if (r[4] >= 12) ++n } print n }')
+[ "$entries" = 2 ] && pass "it offers the preset folder and Bass only" || fail "it offers $entries entries"
+# as wide as the box, however long the paths: each shows its end, where they differ
+list_right=$(grep '^menu open' "$log" | tail -n 1 | awk '{ print $3 + $5 }')
+box_right=$(awk '$1 == "target" && $2 == "patharrow" { r = $3 + $5 } END { print r }' "$log")
+[ "$list_right" -le $((box_right + 2)) ] && pass "the list ends with the box" || fail "the list reaches x $list_right, the box $box_right"
+screenshot kit_dialogs_path_box.png $size || fail "screenshot"
+set_mark
+xdotool mousemove 420 400 click 1
+nudge_if_missed '^menu closed$'
+expect_line "a click outside closes it" '^menu closed$'
+expect_value "the browser stays in Bass" folder Bass
 set_mark
 read -r ux uy <<< "$(centre_of upbutton)"
 click_seen "$ux" "$uy" up
