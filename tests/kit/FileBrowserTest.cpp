@@ -315,8 +315,11 @@ juce::int64 bytesReadSoFar()
 // and never reads a huge one.
 TEST_F (FileBrowser, AStrangeUserDirsFileNeitherHangsNorFloodsTheWindow)
 {
-    const ScopedHome home (temporaryHome.home);
-    const auto config = temporaryHome.home.getChildFile (".config/user-dirs.dirs");
+    // a home of its own, beside the preset folder's (the desktop's settings tools that the
+    // framework may start write below HOME)
+    const auto homeFolder = temporaryHome.outside().getChildFile ("home");
+    const ScopedHome home (homeFolder);
+    const auto config = homeFolder.getChildFile (".config/user-dirs.dirs");
     ASSERT_TRUE (config.getParentDirectory().createDirectory());
 
     ASSERT_TRUE (makeFifo (config));
@@ -343,7 +346,6 @@ TEST_F (FileBrowser, AStrangeUserDirsFileNeitherHangsNorFloodsTheWindow)
         EXPECT_EQ (b->getFileBrowser()->getRoot(), temporaryHome.presets);
     }
     EXPECT_LT (bytesReadSoFar() - before, 1024 * 1024) << "building the browser read the huge file";
-    config.getParentDirectory().deleteRecursively();
 }
 #endif
 
