@@ -1,27 +1,42 @@
-# JUCE code that the plug-ins ship, mended where Debian's JUCE 7.0.5 falls short of what a plug-in
-# must do on the audio thread. Debian's modules stay as they are: at configure time the module a
-# patch touches is copied into the build tree and the patches in juce-patches/ (one mend each, its
-# reason in the first line) are applied to the copy. qt2914_use_patched_juce puts the copy before
-# Debian's modules on a target's include path; it is meant for the format wrapper targets, whose
-# code reaches JUCE's headers by <module/...> paths only. Used by the Linux and the Windows trees.
+# JUCE code mended where Debian's JUCE 7.0.5 falls short of what a plug-in must do. Debian's modules
+# stay as they are: at configure time each module a patch touches is copied into the build tree and
+# the patches in juce-patches/ (one mend each, its reason in the first line) are applied to the
+# copy. Every target then compiles the copy's sources in place of Debian's (the plug-in, and the
+# JUCE library the tests and tools share), so the mends hold wherever our code runs.
+# qt2914_use_patched_juce also puts the copies first on a target's include path, for code that
+# reaches a mended header by <module/...> paths (the format wrappers). Used by every tree, Linux and
+# Windows alike.
 
 find_program(QT2914_PATCH patch REQUIRED)
 
-get_target_property(qt2914_juce_modules juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+get_target_property(qt2914_juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 set(qt2914_patched_juce ${CMAKE_BINARY_DIR}/juce-patched)
 file(GLOB qt2914_juce_patches ${CMAKE_CURRENT_LIST_DIR}/juce-patches/*.patch)
 list(SORT qt2914_juce_patches)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qt2914_juce_patches})
 
-# the copy is made afresh whenever Debian's module or a patch changes
+# the modules the patches touch: the first folder of each "+++ b/" path
+set(qt2914_patched_modules "")
+foreach(p IN LISTS qt2914_juce_patches)
+    file(STRINGS ${p} targets REGEX "^\\+\\+\\+ b/")
+    foreach(target IN LISTS targets)
+        string(REGEX REPLACE "^\\+\\+\\+ b/([^/]*)/.*$" "\\1" module "${target}")
+        list(APPEND qt2914_patched_modules ${module})
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES qt2914_patched_modules)
+
+# the copies are made afresh whenever Debian's modules or a patch change
 set(qt2914_patch_stamp "${qt2914_juce_modules}")
 foreach(p IN LISTS qt2914_juce_patches)
     file(SHA256 ${p} hash)
     string(APPEND qt2914_patch_stamp ";${hash}")
 endforeach()
-file(READ ${qt2914_juce_modules}/juce_audio_processors/juce_audio_processors.h module_header)
-string(SHA256 module_hash "${module_header}")
-string(APPEND qt2914_patch_stamp ";${module_hash}")
+foreach(module IN LISTS qt2914_patched_modules)
+    file(READ ${qt2914_juce_modules}/${module}/${module}.h module_header)
+    string(SHA256 module_hash "${module_header}")
+    string(APPEND qt2914_patch_stamp ";${module}:${module_hash}")
+endforeach()
 
 set(stamp_file ${qt2914_patched_juce}/applied.txt)
 set(applied "")
@@ -30,7 +45,9 @@ if(EXISTS ${stamp_file})
 endif()
 if(NOT applied STREQUAL qt2914_patch_stamp)
     file(REMOVE_RECURSE ${qt2914_patched_juce})
-    file(COPY ${qt2914_juce_modules}/juce_audio_processors DESTINATION ${qt2914_patched_juce})
+    foreach(module IN LISTS qt2914_patched_modules)
+        file(COPY ${qt2914_juce_modules}/${module} DESTINATION ${qt2914_patched_juce})
+    endforeach()
     foreach(p IN LISTS qt2914_juce_patches)
         # JUCE's sources end their lines with CR LF, the patches with LF: the files a patch touches
         # get LF first
@@ -50,6 +67,14 @@ if(NOT applied STREQUAL qt2914_patch_stamp)
     endforeach()
     file(WRITE ${stamp_file} "${qt2914_patch_stamp}")
 endif()
+
+# Each patched module's own sources (the module's .cpp files, which include the rest of the module
+# by relative paths) come from the copy, in every target that uses the module.
+foreach(module IN LISTS qt2914_patched_modules)
+    get_target_property(sources ${module} INTERFACE_SOURCES)
+    list(TRANSFORM sources REPLACE "${qt2914_juce_modules}/${module}/" "${qt2914_patched_juce}/${module}/")
+    set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
+endforeach()
 
 function(qt2914_use_patched_juce target)
     target_include_directories(${target} BEFORE PRIVATE ${qt2914_patched_juce})

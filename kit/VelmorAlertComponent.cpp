@@ -6,13 +6,18 @@
 
 namespace
 {
-// inside the panel (opaque from y 88 to 365), below the icon, above the buttons' lettering
+// inside the panel (opaque from y 88 to 365)
 const juce::Rectangle<int> messageBounds { 32, 136, 261, 181 };
 const juce::Rectangle<int> leftButtonBounds { 16, 307, 132, 51 };
 const juce::Rectangle<int> rightButtonBounds { 179, 307, 132, 51 };
 const juce::Rectangle<int> middleButtonBounds { 97, 307, 132, 51 };
 // the icon overlays are drawn this much below their own layout
 constexpr int iconTop = 12;
+// The label reaches up behind the icon (whose symbols end at y 170 as drawn) and down behind the
+// buttons: its text keeps to the band between them, with a little air to either side.
+const juce::Rectangle<int> textBand { 32, 176, 261, 130 };
+// a long message is set smaller down to this height before the middle of its path goes
+constexpr float smallestFontHeight = 12.0f;
 } // namespace
 
 VelmorAlertComponent::VelmorAlertComponent (const juce::String& name)
@@ -23,7 +28,11 @@ VelmorAlertComponent::VelmorAlertComponent (const juce::String& name)
     iconImage = getAlertIconImage (iconType);
 
     // long paths and web addresses break at their separators, never inside a word
-    titleText_ = std::make_unique<VelmorWrappedLabel> ("titleText_", juce::String());
+    auto message = std::make_unique<VelmorWrappedLabel> ("titleText_", juce::String());
+    message->setMinimumFontHeight (smallestFontHeight);
+    message->setBorderSize ({ textBand.getY() - messageBounds.getY(), textBand.getX() - messageBounds.getX() + 5,
+                              messageBounds.getBottom() - textBand.getBottom(), messageBounds.getRight() - textBand.getRight() + 5 });
+    titleText_ = std::move (message);
     titleText_->setJustificationType (juce::Justification::centred);
     titleText_->setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (*titleText_);

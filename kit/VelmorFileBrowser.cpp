@@ -22,7 +22,8 @@ constexpr int okCheckPeriodMs = 200;
 const juce::Colour outlineColour { 0xff808080 };
 
 // The kit's look, with the path box's text cut at its start rather than its end: the end of the
-// path names the folder the player is in.
+// path names the folder the player is in. Its list does the same, in the box's width: the paths
+// there differ only at their ends.
 struct PathBoxLook : LookAndFeel_VelmorJ5
 {
     void drawLabel (juce::Graphics& g, juce::Label& label) override
@@ -30,6 +31,31 @@ struct PathBoxLook : LookAndFeel_VelmorJ5
         VelmorTextFit::drawLabel (g, label, VelmorTextFit::pathEnd (getLabelFont (label), label.getText(),
                                                                     (float) VelmorTextFit::textArea (label).getWidth(), 1.0f));
     }
+
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardItemHeight,
+                                    int& idealWidth, int& idealHeight) override
+    {
+        LookAndFeel_VelmorJ5::getIdealPopupMenuItemSize (text, isSeparator, standardItemHeight, idealWidth, idealHeight);
+        // narrower than the box, so that the list takes the box's width however long a path is
+        idealWidth = juce::jmin (idealWidth, narrowestList);
+    }
+
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override
+    {
+        // the text's room as the framework's item lays it out: the tick's square on the left, a
+        // small margin on the right, in the menu font no taller than the item allows
+        auto font = getPopupMenuFont();
+        font.setHeight (juce::jmin (font.getHeight(), (float) area.getHeight() / 1.3f));
+        const auto inner = area.reduced (1);
+        const auto room = (float) (inner.getWidth() - inner.getHeight() * 5 / 4 - 3);
+        LookAndFeel_VelmorJ5::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
+                                                 isSeparator ? text : VelmorTextFit::pathEnd (font, text, room, 1.0f),
+                                                 shortcutKeyText, icon, textColour);
+    }
+
+    static constexpr int narrowestList = 60;
 };
 
 // The framework browser's parts, found by their types: their order among its children may change.
@@ -42,6 +68,58 @@ Part* firstChildOfType (const juce::Component* parent)
                 return part;
     return nullptr;
 }
+
+// The folders from one folder to another, top down, both included: the way down when one holds
+// the other, else just the two.
+juce::Array<juce::File> foldersBetween (const juce::File& a, const juce::File& b)
+{
+    const auto& upper = b.isAChildOf (a) ? a : b;
+    const auto& lower = b.isAChildOf (a) ? b : a;
+    if (! lower.isAChildOf (upper))
+        return a == b ? juce::Array<juce::File> { a } : juce::Array<juce::File> { a, b };
+
+    juce::Array<juce::File> way;
+    for (auto f = lower; f != upper; f = f.getParentDirectory())
+        way.insert (0, f);
+    way.insert (0, upper);
+    return way;
+}
+
+// The framework's browser with roots of its own in the path box: the folder the dialog is for and
+// the folders on the way from it to the current one. The framework's own roots ("/", the home
+// folder and the desktop on Linux) lead where the dialog can do nothing.
+class FolderBrowser : public juce::FileBrowserComponent
+{
+public:
+    FolderBrowser (int modeFlags, const juce::File& initial, const juce::FileFilter* filter)
+        : juce::FileBrowserComponent (modeFlags, initial, filter, nullptr),
+          // a start folder that does not exist yet still names the folder the dialog is for
+          startFolder (initial.existsAsFile() ? initial.getParentDirectory() : initial)
+    {
+        // the framework's constructor filled the path box from its own roots
+        showRoots();
+    }
+
+    // The path box's list anew for the current folder, and the current folder in it.
+    void showRoots()
+    {
+        resetRecentPaths();
+        if (auto* box = firstChildOfType<juce::ComboBox> (this))
+            box->setText (getRoot().getFullPathName(), juce::dontSendNotification);
+    }
+
+    void getRoots (juce::StringArray& names, juce::StringArray& paths) override
+    {
+        for (const auto& folder : foldersBetween (startFolder, getRoot()))
+        {
+            names.add (folder.getFullPathName());
+            paths.add (folder.getFullPathName());
+        }
+    }
+
+private:
+    const juce::File startFolder;
+};
 
 // The browser's default focus is its file-name box.
 struct NameBoxFirst : juce::KeyboardFocusTraverser
@@ -122,7 +200,7 @@ void VelmorFileBrowser::buildContent (int modeFlags)
     titleText_->setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (*titleText_);
 
-    fileBrowser = std::make_unique<juce::FileBrowserComponent> (modeFlags, initialFile, fileFilter.get(), nullptr);
+    fileBrowser = std::make_unique<FolderBrowser> (modeFlags, initialFile, fileFilter.get());
     fileBrowser->setBounds (listBounds);
     fileBrowser->setColour (juce::Label::textColourId, juce::Colours::white);
     fileBrowser->addListener (this);
@@ -223,7 +301,12 @@ void VelmorFileBrowser::paint (juce::Graphics& g)
 
 void VelmorFileBrowser::selectionChanged() {}
 void VelmorFileBrowser::fileClicked (const juce::File&, const juce::MouseEvent&) {}
-void VelmorFileBrowser::browserRootChanged (const juce::File&) {}
+void VelmorFileBrowser::browserRootChanged (const juce::File&)
+{
+    // the way to the new folder
+    if (auto* browser = dynamic_cast<FolderBrowser*> (fileBrowser.get()))
+        browser->showRoots();
+}
 
 void VelmorFileBrowser::fileDoubleClicked (const juce::File&)
 {

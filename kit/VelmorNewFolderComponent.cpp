@@ -52,8 +52,15 @@ VelmorNewFolderComponent::VelmorNewFolderComponent (const juce::String& name, ju
 
     okButton->onClick = [this] { createFolder(); };
     cancelButton->onClick = [this] { hide(); };
-    // clicks arrive later and are dropped while the button is disabled
-    textEditor_->onReturnKey = [this] { okButton->triggerClick(); };
+    // OK follows the text as it changes, not only at the timer's next tick: a Return typed right
+    // after the name would otherwise meet a disabled OK (clicks arrive later and are dropped while
+    // the button is disabled)
+    textEditor_->onTextChange = [this] { timerCallback(); };
+    textEditor_->onReturnKey = [this]
+    {
+        timerCallback();
+        okButton->triggerClick();
+    };
     textEditor_->onEscapeKey = [this] { cancelButton->triggerClick(); };
 
     setVisible (false);

@@ -29,7 +29,7 @@ public:
 
     virtual void setParentModal (bool shouldTakeParentsModalState);
     // Empties the text box, becomes modal and visible, and keeps OK enabled only while the box
-    // holds text (checked now and every 200 ms).
+    // holds text (checked now, at every change of the text and every 200 ms).
     virtual void show();
     virtual void hide();
 

@@ -35,20 +35,33 @@ juce::String VelmorOverwriteComponent::saveFailedMessageFor (const juce::String&
            + "\"\n\nThe folder may be write-protected, or a folder of that name is in the way.";
 }
 
+juce::String VelmorOverwriteComponent::writeProtectedMessageFor (const juce::String& relativePath)
+{
+    return "The preset is write-protected!\n\n\"" + relativePath + "\"\n\nIt stays as it is. Try a different name.";
+}
+
 bool VelmorOverwriteComponent::saveTarget()
 {
     if (presetMenu == nullptr || processor == nullptr)
         return true;
 
+    // the file the menu would write, and its path as the player knows it: below the preset folder
+    std::optional<juce::File> target;
+    auto shown = targetFile;
+    if (const auto root = presetMenu->getRootFolder(); juce::File::isAbsolutePath (root))
+        target = VelmorPresetFiles::fileInside (juce::File (root), targetFile);
+    if (target.has_value())
+        shown = VelmorPresetFiles::relativePath (*target, juce::File (presetMenu->getRootFolder()));
+
+    if (target.has_value() && VelmorPresetFiles::isWriteProtected (*target))
+    {
+        errorAlert_->setMessage (writeProtectedMessageFor (shown));
+        errorAlert_->show (1, warningIcon);
+        return false;
+    }
+
     if (! presetMenu->savePreset (processor, targetFile))
     {
-        // the path as the player knows it: below the preset folder
-        auto shown = targetFile;
-        const auto target = VelmorPresetFiles::withPlatformSeparators (targetFile);
-        const auto root = presetMenu->getRootFolder();
-        if (juce::File::isAbsolutePath (target) && juce::File::isAbsolutePath (root))
-            if (const auto relative = VelmorPresetFiles::relativePath (juce::File (target), juce::File (root)); relative.isNotEmpty())
-                shown = relative;
         errorAlert_->setMessage (saveFailedMessageFor (shown));
         errorAlert_->show (1, errorIcon);
         return false;

@@ -10,7 +10,8 @@ class VelmorPresetMenu;
 // CANCEL saves nothing. The owner sets targetFile and the message before each showing.
 //
 // A save that fails is never reported as success: an error alert opens over the question, which
-// stays open, nothing is stored, and the old file keeps its bytes.
+// stays open, nothing is stored, and the old file keeps its bytes. A write-protected preset is
+// refused the same way, with its own message.
 class VelmorOverwriteComponent : public VelmorAlertComponent
 {
 public:
@@ -25,6 +26,8 @@ public:
     static juce::String questionFor (const juce::String& relativePath);
     // The error shown when a preset could not be written.
     static juce::String saveFailedMessageFor (const juce::String& relativePath);
+    // Why a write-protected preset is not replaced.
+    static juce::String writeProtectedMessageFor (const juce::String& relativePath);
 
     // The alert a failed save opens over the question.
     VelmorAlertComponent& getErrorAlert() noexcept { return *errorAlert_; }

@@ -7,11 +7,41 @@
 #include "kit/VelmorPresetMenu.h"
 #include "kit/VelmorPresetProcessor.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int saveMode = 5;
 constexpr int saveAsTitle = 1;
 constexpr int saveButton = 5;
+
+// The browser's own messages. One that says nothing can be saved at all closes the browser with it.
+class BrowserAlert : public VelmorAlertComponent
+{
+public:
+    using VelmorAlertComponent::VelmorAlertComponent;
+
+    void okClicked() override
+    {
+        VelmorAlertComponent::okClicked();
+        if (std::exchange (closesBrowser, false))
+            if (auto* browser = dynamic_cast<VelmorFileBrowser*> (getParentComponent()))
+                browser->hide();
+    }
+
+    bool closesBrowser = false;
+};
+
+// Why the preset folder could not be made: the nearest part of its path that exists.
+juce::String whyNoFolderAt (const juce::File& folder)
+{
+    auto blocker = folder;
+    while (! blocker.exists() && blocker.getParentDirectory() != blocker)
+        blocker = blocker.getParentDirectory();
+    if (blocker.exists() && ! blocker.isDirectory())
+        return "\"" + blocker.getFullPathName() + "\" is a file, not a folder.";
+    return "No folder can be made in \"" + blocker.getFullPathName() + "\".";
+}
 } // namespace
 
 VelmorPresetBrowser::VelmorPresetBrowser (const juce::String& name, const juce::String& text, const juce::File& initial,
@@ -25,7 +55,7 @@ VelmorPresetBrowser::VelmorPresetBrowser (const juce::String& name, const juce::
     addChildComponent (*overwriteComponent_);
     overwriteComponent_->setParentModal (true);
 
-    errorAlert_ = std::make_unique<VelmorAlertComponent> ("errorAlert_");
+    errorAlert_ = std::make_unique<BrowserAlert> ("errorAlert_");
     addChildComponent (*errorAlert_);
     errorAlert_->setParentModal (true);
 
@@ -50,12 +80,27 @@ void VelmorPresetBrowser::show()
 
     leaveVanishedFolder();
     const auto presets = ProductFolders::userPresetFolder();
+    if (! presets.isDirectory())
+        presets.createDirectory();
     const auto folder = ! currentFolderIsListed() && presets.isDirectory() ? presets : fileBrowser->getRoot();
     // set even when unchanged: the framework judges the way up only then, and the folders around
     // may have come or gone since the browser was last open
     fileBrowser->setRoot (folder);
 
     VelmorFileBrowser::show();
+
+    // no preset folder, and none to be made (Documents is a file, or write-protected): say so,
+    // rather than leave SAVE grey without a word
+    if (! presets.isDirectory())
+        showError (noPresetFolderMessageFor (presets), VelmorAlertComponent::errorIcon, true);
+}
+
+void VelmorPresetBrowser::showError (const juce::String& message, int iconType, bool closesBrowser)
+{
+    static_cast<BrowserAlert&> (*errorAlert_).closesBrowser = closesBrowser;
+    errorAlert_->setBounds (getLocalBounds());
+    errorAlert_->setMessage (message);
+    errorAlert_->show (1, iconType);
 }
 
 void VelmorPresetBrowser::okClicked()
@@ -176,6 +221,9 @@ void VelmorPresetBrowser::returnKeyPressed()
         timerCallback();
         return;
     }
+    // SAVE judged for the name as it is now: a Return right after the last letter comes before
+    // the timer's next tick, and a disabled button drops the click
+    timerCallback();
     okButton->triggerClick();
 }
 
@@ -213,12 +261,7 @@ void VelmorPresetBrowser::savePresetFromBrowser()
         return;
 
     if (choice.refusal.isNotEmpty())
-    {
-        errorAlert_->setBounds (getLocalBounds());
-        errorAlert_->setMessage (choice.refusal);
-        errorAlert_->show (1, VelmorAlertComponent::warningIcon);
-        return;
-    }
+        return showError (choice.refusal, VelmorAlertComponent::warningIcon);
 
     const auto& file = *choice.file;
     const auto path = file.getFullPathName();
@@ -227,18 +270,17 @@ void VelmorPresetBrowser::savePresetFromBrowser()
     if (! file.existsAsFile())
     {
         if (! presetMenu->savePreset (processor, path))
-        {
-            errorAlert_->setBounds (getLocalBounds());
-            errorAlert_->setMessage (VelmorOverwriteComponent::saveFailedMessageFor (relative));
-            errorAlert_->show (1, VelmorAlertComponent::errorIcon);
-            return;
-        }
+            return showError (VelmorOverwriteComponent::saveFailedMessageFor (relative), VelmorAlertComponent::errorIcon);
 
         processor->setPresetPath (presetMenu->getCurrentFile());
         fileBrowser->refresh();
         hide();
         return;
     }
+
+    // a preset the player made read-only is not offered for overwriting at all
+    if (VelmorPresetFiles::isWriteProtected (file))
+        return showError (VelmorOverwriteComponent::writeProtectedMessageFor (relative), VelmorAlertComponent::warningIcon);
 
     overwriteComponent_->setBounds (getLocalBounds());
     overwriteComponent_->targetFile = path;
@@ -254,6 +296,12 @@ juce::String VelmorPresetBrowser::nameTooLongMessage()
 juce::String VelmorPresetBrowser::reservedNameMessageFor (const juce::String& name)
 {
     return "\"" + name + "\" is a name Windows keeps for devices!\n\nTry a different name.";
+}
+
+juce::String VelmorPresetBrowser::noPresetFolderMessageFor (const juce::File& presetFolder)
+{
+    return "Couldn't make the preset folder!\n\n\"" + presetFolder.getFullPathName() + "\"\n\n"
+           + whyNoFolderAt (presetFolder);
 }
 
 juce::String VelmorPresetBrowser::folderInTheWayMessageFor (const juce::String& relativePath)

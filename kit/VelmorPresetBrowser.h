@@ -19,7 +19,8 @@ class VelmorPresetMenu;
 // that loops back, not too deep). An absolute name, a name with a ".." component, or a current
 // folder the menu does not list disables SAVE and NEW FOLDER (checked every 200 ms) and is
 // refused again at the moment of saving. A save that fails shows an error alert and keeps the
-// browser open with the typed name; nothing is stored.
+// browser open with the typed name; nothing is stored. A write-protected preset is never
+// overwritten: SAVE on its name says so.
 //
 // Names: every part of a typed name loses what Windows forbids (VelmorPresetFiles::legalName), so
 // presets move between machines. A name no file can take (one Windows keeps for devices, one too
@@ -36,7 +37,8 @@ public:
 
     // Opens in the folder where the player left it; a folder outside the user preset folder (or
     // one that is gone, or a preset folder that did not exist when the browser was built) gives
-    // way to the user preset folder itself.
+    // way to the user preset folder itself, made when it is missing. When it cannot be made, an
+    // error says why, with its path, and closes the browser with it.
     void show() override;
     void okClicked() override;
     void cancelClicked() override;
@@ -60,6 +62,8 @@ public:
     static juce::String nameTooLongMessage();
     static juce::String reservedNameMessageFor (const juce::String& name);
     static juce::String folderInTheWayMessageFor (const juce::String& relativePath);
+    // Why nothing can be saved: the preset folder is missing and cannot be made.
+    static juce::String noPresetFolderMessageFor (const juce::File& presetFolder);
 
     VelmorOverwriteComponent2& getOverwriteComponent() noexcept { return *overwriteComponent_; }
     VelmorAlertComponent& getErrorAlert() noexcept { return *errorAlert_; }
@@ -70,6 +74,8 @@ private:
     static bool goesWhereTheMenuLooks (const juce::File& folder);
     void leaveVanishedFolder();
     void returnKeyPressed();
+    // Shows the browser's error alert over it; one that closesBrowser closes the browser with it.
+    void showError (const juce::String& message, int iconType, bool closesBrowser = false);
 
     VelmorPresetProcessor* processor = nullptr;
     VelmorPresetMenu* presetMenu = nullptr;

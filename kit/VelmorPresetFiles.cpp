@@ -5,6 +5,11 @@
 
 #include <filesystem>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 // what Windows refuses in a name besides control characters (the separators included)
@@ -142,9 +147,25 @@ std::optional<juce::String> readText (const juce::File& file)
     return BoundedFile::readText (file, maxFileBytes);
 }
 
+bool isWriteProtected (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+   #if JUCE_WINDOWS
+    return ! file.hasWriteAccess();
+   #else
+    // the bits, not only access(): root may write anything, yet a file no one may write is meant
+    // to stay as it is
+    const auto* path = file.getFullPathName().toRawUTF8(); // the File holds the text
+    struct stat info {};
+    return ::stat (path, &info) == 0 && ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path, W_OK) != 0);
+   #endif
+}
+
 bool writeDocument (const juce::File& file, const juce::XmlElement& document)
 {
-    if (file == juce::File() || file.isDirectory())
+    if (file == juce::File() || file.isDirectory() || isWriteProtected (file))
         return false;
 
     const auto folder = file.getParentDirectory();

@@ -69,10 +69,15 @@ namespace VelmorPresetFiles
     // folder gives nothing at once.
     std::optional<juce::String> readText (const juce::File& file);
 
+    // Whether a file is write-protected: no one may write it, or we may not (on Windows, the
+    // read-only attribute). Saving never replaces such a file, as a file manager would not: a
+    // player who made a preset read-only meant to keep it (even where the folder would allow it).
+    bool isWriteProtected (const juce::File& file);
+
     // Writes the document with the framework's default text format (XML declaration with UTF-8,
     // CR LF line ends, lines wrapped at 60 characters) as the complete new content of file.
     // Creates the parent folder when it is missing, never the file itself beforehand. False, with
-    // the old file's bytes untouched and no temporary file left, when anything fails. An existing
-    // file keeps its permission bits.
+    // the old file's bytes untouched and no temporary file left, when anything fails or the file
+    // is write-protected. An existing file keeps its permission bits.
     bool writeDocument (const juce::File& file, const juce::XmlElement& document);
 }

@@ -183,6 +183,11 @@ juce::String wrapped (const juce::Font& font, const juce::String& text, float wi
     return wrappedLines (font, shown, width).joinIntoString ("\n");
 }
 
+int wrappedLineCount (const juce::Font& font, const juce::String& text, float width)
+{
+    return wrappedLines (font, text, width).size();
+}
+
 juce::Rectangle<int> textArea (juce::Label& label)
 {
     return label.getLookAndFeel().getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
@@ -190,14 +195,17 @@ juce::Rectangle<int> textArea (juce::Label& label)
 
 void drawLabel (juce::Graphics& g, juce::Label& label, const juce::String& shownText)
 {
-    // as the look-and-feel draws a label, with the text given
-    auto& lf = label.getLookAndFeel();
+    drawLabel (g, label, shownText, label.getLookAndFeel().getLabelFont (label));
+}
+
+void drawLabel (juce::Graphics& g, juce::Label& label, const juce::String& shownText, const juce::Font& font)
+{
+    // as the look-and-feel draws a label, with the text and font given
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
 
     const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
     if (! label.isBeingEdited())
     {
-        const auto font = lf.getLabelFont (label);
         const auto area = textArea (label);
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
@@ -214,15 +222,37 @@ void drawLabel (juce::Graphics& g, juce::Label& label, const juce::String& shown
 }
 } // namespace VelmorTextFit
 
-juce::String VelmorWrappedLabel::getShownText()
+VelmorWrappedLabel::Shown VelmorWrappedLabel::shown()
 {
     const auto labelFont = getLookAndFeel().getLabelFont (*this);
     const auto area = VelmorTextFit::textArea (*this);
-    return VelmorTextFit::wrapped (labelFont, getText(), (float) area.getWidth(),
-                                   juce::jmax (1, (int) ((float) area.getHeight() / labelFont.getHeight())));
+    const auto width = (float) area.getWidth();
+    const auto linesAt = [&] (const juce::Font& f) { return juce::jmax (1, (int) ((float) area.getHeight() / f.getHeight())); };
+
+    // whole pixel steps down to the floor: the first size that shows all of the text
+    const auto smallest = minimumFontHeight > 0.0f ? juce::jmin (minimumFontHeight, labelFont.getHeight()) : labelFont.getHeight();
+    auto fitted = labelFont;
+    for (auto height = labelFont.getHeight(); height >= smallest; height -= 1.0f)
+    {
+        fitted = labelFont.withHeight (height);
+        if (VelmorTextFit::wrappedLineCount (fitted, getText(), width) <= linesAt (fitted))
+            break;
+    }
+    return { fitted, VelmorTextFit::wrapped (fitted, getText(), width, linesAt (fitted)) };
+}
+
+juce::String VelmorWrappedLabel::getShownText()
+{
+    return shown().text;
+}
+
+juce::Font VelmorWrappedLabel::getShownFont()
+{
+    return shown().font;
 }
 
 void VelmorWrappedLabel::paint (juce::Graphics& g)
 {
-    VelmorTextFit::drawLabel (g, *this, getShownText());
+    const auto s = shown();
+    VelmorTextFit::drawLabel (g, *this, s.text, s.font);
 }

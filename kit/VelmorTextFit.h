@@ -26,22 +26,42 @@ namespace VelmorTextFit
     // loses the middle of its longest quoted part (a path), or else of its longest word.
     juce::String wrapped (const juce::Font&, const juce::String& text, float width, int maxLines);
 
-    // Draws a label as the look-and-feel draws labels, showing shownText in place of its own.
+    // How many lines wrapped makes of the text when nothing of it has to go.
+    int wrappedLineCount (const juce::Font&, const juce::String& text, float width);
+
+    // Draws a label as the look-and-feel draws labels, showing shownText in place of its own, in
+    // the given font (the look-and-feel's label font when none is given).
     void drawLabel (juce::Graphics&, juce::Label&, const juce::String& shownText);
+    void drawLabel (juce::Graphics&, juce::Label&, const juce::String& shownText, const juce::Font&);
 
     // The area a label draws its text in.
     juce::Rectangle<int> textArea (juce::Label&);
 }
 
 // A message label whose text breaks into lines at blanks and path separators, never inside a word,
-// and keeps to the lines its height holds. Its text stays as it was given.
+// and keeps to the lines its height holds. A text too long for them is set in a smaller font, down
+// to the minimum font height, before anything of it is left out. Its text stays as it was given.
 class VelmorWrappedLabel : public juce::Label
 {
 public:
     using juce::Label::Label;
 
-    // the text as it is drawn, with its line breaks
+    // The smallest font height the label may shrink its font to; by default it does not shrink.
+    void setMinimumFontHeight (float height) { minimumFontHeight = height; }
+
+    // the text as it is drawn, with its line breaks, and the font it is drawn in
     juce::String getShownText();
+    juce::Font getShownFont();
 
     void paint (juce::Graphics&) override;
+
+private:
+    struct Shown
+    {
+        juce::Font font;
+        juce::String text;
+    };
+    Shown shown();
+
+    float minimumFontHeight = 0.0f;
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "kit/VelmorAlertComponent.h"
+#include "tests/kit/AlertTextCheck.h"
 
 namespace
 {
@@ -221,6 +222,53 @@ TEST_F (OptionsMenuWithoutOpener, TellsWhereThePresetFolderTheManualAndTheWebPag
         EXPECT_FALSE (alert.getCancelButton().isVisible());
         alert.hide();
     }
+}
+
+// Every message of the window's own alert, with the longest paths it can show: a home folder deep
+// down, a preset three folders below the preset folder, each name long. The text keeps below the
+// icon and above the OK button.
+TEST_F (OptionsMenuWithoutOpener, EveryAlertKeepsBelowTheIconWithTheLongestPaths)
+{
+    const auto longName = [] (const char* word) { return juce::String::repeatedString (word, 200 / (int) strlen (word)); };
+    juce::StringArray homeFolders;
+    for (int i = 0; i < 6; ++i)
+        homeFolders.add (longName (i % 2 == 0 ? "Guitarist " : "W"));
+    ScopedFolders longHome (homeFolders.joinIntoString ("/"));
+    longHome.manual().getParentDirectory().createDirectory();
+    ASSERT_TRUE (longHome.manual().replaceWithText ("%PDF-1.4"));
+
+    // a preset of a newer version and one of another product, three folders down
+    const auto threeDeep = longName ("Rhythm Funk ") + "/" + longName ("W") + "/" + longName ("Slow Attack ") + "/";
+    const auto newer = longName ("Lead With Slow Attack ") + ".vqtp";
+    const auto other = longName ("X") + ".vqtp";
+    auto xml = processor->createPatchXml (true);
+    xml.getChildByName ("Properties")->setAttribute ("presetVersion", "1.01");
+    const auto folder = longHome.presetFolder().getChildFile (threeDeep);
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile (newer).replaceWithText (xml.toString()));
+    xml.getChildByName ("Properties")->setAttribute ("deviceProductID", "com.example.other");
+    ASSERT_TRUE (folder.getChildFile (other).replaceWithText (xml.toString()));
+    ASSERT_GT (folder.getChildFile (newer).getFullPathName().length(), 2000);
+
+    openEditor();
+    auto& alert = childAs<VelmorAlertComponent> (Child::alert_);
+    struct Row { const char* name; std::function<void()> action; const char* says; };
+    const Row rows[] = {
+        { "newer version", [this] { editor->selectNextPreset(); }, "was made using a newer version" },
+        { "another product's", [this] { editor->selectNextPreset(); }, "could not be read" },
+        { "preset folder", [this] { editor->optionsMenuItemChosen (presetFolder); }, "Couldn't open the preset folder." },
+        { "user manual", [this] { editor->optionsMenuItemChosen (userManual); }, "Couldn't open the user manual." },
+        { "web page", [this] { editor->optionsMenuItemChosen (website); }, "Couldn't open a web browser." },
+        { "no user manual", [&] { longHome.manual().deleteFile(); editor->optionsMenuItemChosen (userManual); }, "User manual on:" },
+    };
+    for (const auto& row : rows)
+    {
+        row.action();
+        EXPECT_TRUE (alert.getMessage().contains (row.says)) << row.name << ": " << alert.getMessage();
+        AlertTextCheck::expectMessageBetweenIconAndButtons (alert, row.name);
+        alert.hide();
+    }
+    closeEditor();
 }
 
 } // namespace

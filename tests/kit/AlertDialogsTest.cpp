@@ -4,10 +4,14 @@
 
 #include "kit/VelmorAlertComponent.h"
 #include "kit/VelmorDialogPictures.h"
+#include "kit/VelmorNewFolderComponent.h"
+#include "kit/VelmorOptionMenuTree.h"
 #include "kit/VelmorOverwriteComponent.h"
+#include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
 #include "kit/VelmorTextFit.h"
+#include "tests/kit/AlertTextCheck.h"
 #include "tests/kit/PresetTestSupport.h"
 
 using namespace PresetTest;
@@ -157,9 +161,10 @@ struct DrawnMessage
 DrawnMessage drawnMessage (juce::Label& label)
 {
     DrawnMessage d;
-    d.shown = dynamic_cast<VelmorWrappedLabel&> (label).getShownText();
+    auto& wrapped = dynamic_cast<VelmorWrappedLabel&> (label);
+    d.shown = wrapped.getShownText();
     d.area = VelmorTextFit::textArea (label).toFloat();
-    const auto font = label.getLookAndFeel().getLabelFont (label);
+    const auto font = wrapped.getShownFont();
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (font, d.shown, d.area.getX(), d.area.getY(), d.area.getWidth(), d.area.getHeight(),
                           label.getJustificationType(), juce::jmax (1, (int) (d.area.getHeight() / font.getHeight())),
@@ -249,6 +254,50 @@ TEST (VelmorAlertComponent, LongPathsAndAddressesBreakAtSeparatorsNeverInsideAWo
         EXPECT_TRUE (joined.endsWith (row.message.getLastCharacters (10))) << d.shown;
     }
     alert.hide();
+}
+
+// Every message of the kit's dialogs, with the longest paths and names the product takes: the
+// deepest folders the preset menu lists, each name as long as a file system allows, in wide
+// letters or with blanks, and a preset folder at the longest path Linux allows.
+TEST (VelmorAlertComponent, EveryMessageKeepsBelowTheIconAndAboveTheButtons)
+{
+    const auto wideName = juce::String::repeatedString ("W", VelmorPresetFiles::maxNameBytes - 5);
+    const auto blankName = juce::String::repeatedString ("Slow Funk ", VelmorPresetFiles::maxNameBytes / 10 - 1) + "Lead";
+    juce::StringArray deepest;
+    for (int i = 0; i < VelmorOptionMenuTree::maxScanDepth; ++i)
+        deepest.add (i % 2 == 0 ? wideName : blankName);
+    const auto threeDeep = "Bass/Rhythm Funk Sessions/Slow Attack/" + blankName + ".vqtp";
+    const auto deepestPath = deepest.joinIntoString ("/") + "/" + wideName + ".vqtp";
+    const auto longFolder = juce::File ("/home/" + juce::String::repeatedString ("A Guitarist/", 330) + "Documents/Velmor/Presets/SonovraQT2914");
+    ASSERT_GE (longFolder.getFullPathName().length(), 4000);
+
+    using Overwrite = VelmorOverwriteComponent;
+    using Browser = VelmorPresetBrowser;
+    struct Row { const char* name; juce::String message; int buttons; int icon; };
+    const Row rows[] = {
+        { "folder exists", VelmorNewFolderComponent::nameExistsMessage, 1, 1 },
+        { "folder not made", VelmorNewFolderComponent::createFailedMessage, 1, 1 },
+        { "name too long", Browser::nameTooLongMessage(), 1, 1 },
+        { "reserved name", Browser::reservedNameMessageFor ("LPT9"), 1, 1 },
+        { "overwrite, three deep", Overwrite::questionFor (threeDeep), 2, 1 },
+        { "overwrite, deepest", Overwrite::questionFor (deepestPath), 2, 1 },
+        { "save failed, three deep", Overwrite::saveFailedMessageFor (threeDeep), 1, 4 },
+        { "save failed, deepest", Overwrite::saveFailedMessageFor (deepestPath), 1, 4 },
+        { "write-protected, deepest", Overwrite::writeProtectedMessageFor (deepestPath), 1, 1 },
+        { "folder in the way, deepest", Browser::folderInTheWayMessageFor (deepestPath), 1, 1 },
+        { "no preset folder, Documents a file", Browser::noPresetFolderMessageFor (longFolder), 1, 4 },
+    };
+
+    Window window;
+    VelmorAlertComponent alert ("alert_");
+    window.addChildComponent (alert);
+    for (const auto& row : rows)
+    {
+        alert.setMessage (row.message);
+        alert.show (row.buttons, row.icon);
+        AlertTextCheck::expectMessageBetweenIconAndButtons (alert, row.name);
+        alert.hide();
+    }
 }
 
 namespace
@@ -364,6 +413,27 @@ TEST_F (OverwriteQuestion, AFailedSaveShowsTheErrorAndKeepsTheQuestionAndTheOldB
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question) << row.name;
         click (question.getCancelButton());
     }
+}
+
+TEST_F (OverwriteQuestion, OkOnAWriteProtectedPresetSaysWhyAndKeepsIt)
+{
+    const auto file = existingPreset ("Funk/Lead.vqtp");
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto oldBytes = bytesOf (file);
+    processor.setPresetPath ("Init.vqtp");
+
+    ask (file);
+    click (question.getOkButton());
+    auto& error = question.getErrorAlert();
+    EXPECT_TRUE (error.isVisible());
+    EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::writeProtectedMessageFor ("Funk/Lead.vqtp"));
+    EXPECT_EQ (bytesOf (file), oldBytes);
+    EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+
+    click (error.getOkButton());
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question);
+    click (question.getCancelButton());
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
 }
 
 TEST (VelmorOverwriteComponent, WithoutProcessorOrMenuOkOnlyCloses)

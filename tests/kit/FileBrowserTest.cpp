@@ -243,6 +243,112 @@ TEST_F (FileBrowser, ThePathBoxShowsTheEndOfALongPathWhereTheFolderIsNamed)
     reference.setLookAndFeel (nullptr);
 }
 
+TEST_F (FileBrowser, ThePathBoxOffersTheStartFolderAndTheWayToTheCurrentOneOnly)
+{
+    const auto presets = temporaryHome.presets;
+    presetFile ("Bass/Slow").createDirectory();
+    auto b = make (5);
+    auto* pathBox = b->getPathBox();
+    ASSERT_NE (pathBox, nullptr);
+    const auto offered = [pathBox]
+    {
+        juce::StringArray items;
+        for (int i = 0; i < pathBox->getNumItems(); ++i)
+            items.add (pathBox->getItemText (i));
+        return items;
+    };
+    const auto pathsOf = [] (std::initializer_list<juce::File> folders)
+    {
+        juce::StringArray paths;
+        for (const auto& f : folders)
+            paths.add (f.getFullPathName());
+        return paths;
+    };
+
+    // never "/", the home folder or the desktop, nor a folder the player only passed through
+    struct Row { const char* name; juce::File current; juce::StringArray items; };
+    const Row rows[] = {
+        { "the start folder", presets, pathsOf ({ presets }) },
+        { "two folders down", presetFile ("Bass/Slow"), pathsOf ({ presets, presetFile ("Bass"), presetFile ("Bass/Slow") }) },
+        { "one folder up", presets.getParentDirectory(), pathsOf ({ presets.getParentDirectory(), presets }) },
+        { "somewhere else", temporaryHome.outside(), pathsOf ({ presets, temporaryHome.outside() }) },
+        { "back in a sub-folder", presetFile ("Bass"), pathsOf ({ presets, presetFile ("Bass") }) },
+    };
+    for (const auto& row : rows)
+    {
+        b->getFileBrowser()->setRoot (row.current);
+        EXPECT_EQ (offered(), row.items) << row.name;
+        EXPECT_EQ (pathBox->getText(), row.current.getFullPathName()) << row.name;
+    }
+
+    // choosing one goes there
+    pathBox->setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_EQ (b->getFileBrowser()->getRoot(), presets);
+}
+
+#if JUCE_LINUX
+namespace
+{
+// Points HOME at another folder for as long as it lives: the framework finds
+// ~/.config/user-dirs.dirs through it.
+struct ScopedHome
+{
+    explicit ScopedHome (const juce::File& home) : previous (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+    {
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScopedHome() { ::setenv ("HOME", previous.toRawUTF8(), 1); }
+    juce::String previous;
+};
+
+// What this process has read through read() so far, as the kernel counts it.
+juce::int64 bytesReadSoFar()
+{
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/io").loadFileAsString()))
+        if (line.startsWith ("rchar:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return -1;
+}
+} // namespace
+
+// Building the browser (as opening the plug-in window does) never waits on ~/.config/user-dirs.dirs
+// and never reads a huge one.
+TEST_F (FileBrowser, AStrangeUserDirsFileNeitherHangsNorFloodsTheWindow)
+{
+    // a home of its own, beside the preset folder's (the desktop's settings tools that the
+    // framework may start write below HOME)
+    const auto homeFolder = temporaryHome.outside().getChildFile ("home");
+    const ScopedHome home (homeFolder);
+    const auto config = homeFolder.getChildFile (".config/user-dirs.dirs");
+    ASSERT_TRUE (config.getParentDirectory().createDirectory());
+
+    ASSERT_TRUE (makeFifo (config));
+    {
+        FifoWatchdog watchdog (config);
+        auto b = make (5);
+        EXPECT_FALSE (watchdog.hadToUnblock()) << "building the browser waited for a writer";
+        EXPECT_EQ (b->getFileBrowser()->getRoot(), temporaryHome.presets);
+    }
+
+    // 200 MB of lines (sparse on the disk)
+    ASSERT_TRUE (config.deleteFile());
+    {
+        juce::FileOutputStream out (config);
+        ASSERT_TRUE (out.openedOk());
+        out.writeText ("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", false, false, "\n");
+        out.flush();
+    }
+    ASSERT_EQ (::truncate (config.getFullPathName().toRawUTF8(), 200 * 1024 * 1024), 0);
+    const auto before = bytesReadSoFar();
+    ASSERT_GE (before, 0);
+    {
+        auto b = make (5);
+        EXPECT_EQ (b->getFileBrowser()->getRoot(), temporaryHome.presets);
+    }
+    EXPECT_LT (bytesReadSoFar() - before, 1024 * 1024) << "building the browser read the huge file";
+}
+#endif
+
 TEST_F (FileBrowser, TitlePictureByKindAndAlwaysTheGreyOutline)
 {
     std::vector<juce::Image> snapshots;

@@ -169,3 +169,16 @@ TEST_F (NewFolderDialog, ReturnAndEscapeClickTheButtonsAndAnEmptyBoxDoesNothing)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &browserStandIn);
     EXPECT_FALSE (presetFile ("Never").exists());
 }
+
+TEST_F (NewFolderDialog, AReturnRightAfterTheLastLetterMakesTheFolder)
+{
+    // typed as a player types, Return before the timer's next tick and before anything posted
+    // meanwhile has run
+    dialog.show();
+    for (auto c : juce::String ("Keys"))
+        dialog.getTextEditor().keyPressed (juce::KeyPress (c, 0, c));
+    dialog.getTextEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    drainMessages();
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (presetFile ("Keys").isDirectory());
+}

@@ -5,6 +5,7 @@
 #include "kit/VelmorPresetBrowser.h"
 #include "kit/VelmorPresetFiles.h"
 #include "kit/VelmorPresetMenu.h"
+#include "kit/VelmorOverwriteComponent.h"
 #include "tests/kit/PresetTestSupport.h"
 
 using namespace PresetTest;
@@ -42,6 +43,24 @@ protected:
             browser.show();
         browser.getFileNameBox()->setText (name, true);
         browser.timerCallback();
+    }
+
+    // Funk/Lead.vqtp saved, then a setting unlike it, the program naming no preset.
+    juce::File existingPreset()
+    {
+        EXPECT_TRUE (menu.savePreset (&processor, "Funk/Lead.vqtp"));
+        processor.setParameterNotifyingHost (5, 0.77f);
+        processor.setPresetPath ("Init.vqtp");
+        return presetFile ("Funk/Lead.vqtp");
+    }
+
+    // SAVE on a name typed in a folder
+    void saveIn (const juce::File& folder, const juce::String& name)
+    {
+        browser.show();
+        browser.getFileBrowser()->setRoot (folder);
+        type (name);
+        click (*browser.getOkButton());
     }
 
     juce::StringArray filesBelow (const juce::File& folder) const
@@ -286,6 +305,21 @@ TEST_F (PresetBrowser, ReturnNeverStrandsTheBrowser)
     EXPECT_TRUE (upButton()->isEnabled());
 }
 
+TEST_F (PresetBrowser, AReturnRightAfterTheLastLetterSaves)
+{
+    // typed as a player types, Return before the timer's next tick and before anything posted
+    // meanwhile has run
+    browser.show();
+    auto* nameBox = browser.getFileNameBox();
+    for (auto c : juce::String ("Lead"))
+        nameBox->keyPressed (juce::KeyPress (c, 0, c));
+    nameBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    drainMessages();
+    drainMessages();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (presetFile ("Lead.vqtp").existsAsFile());
+}
+
 TEST_F (PresetBrowser, ALinkedFolderIsSavedIntoOnlyWhereTheMenuListsIt)
 {
     const auto outside = temporaryHome.outside();
@@ -317,16 +351,9 @@ TEST_F (PresetBrowser, ALinkedFolderIsSavedIntoOnlyWhereTheMenuListsIt)
 
 TEST_F (PresetBrowser, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
 {
-    ASSERT_TRUE (menu.savePreset (&processor, "Funk/Lead.vqtp"));
-    const auto file = presetFile ("Funk/Lead.vqtp");
+    const auto file = existingPreset();
     const auto oldBytes = bytesOf (file);
-    processor.setParameterNotifyingHost (5, 0.77f);
-    processor.setPresetPath ("Init.vqtp");
-
-    browser.show();
-    browser.getFileBrowser()->setRoot (presetFile ("Funk"));
-    type ("Lead");
-    click (*browser.getOkButton());
+    saveIn (presetFile ("Funk"), "Lead");
 
     auto& question = browser.getOverwriteComponent();
     ASSERT_TRUE (question.isVisible());
@@ -384,6 +411,71 @@ TEST_F (PresetBrowser, AFailedSaveShowsTheErrorKeepsTheBrowserAndStoresNothing)
     click (error.getOkButton());
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &browser);
     EXPECT_EQ (browser.getFileNameBox()->getText(), "Stand/Broken");
+}
+
+// A preset the player made read-only stays as it is, whatever the folder allows (and root may
+// write anything): SAVE says why instead of asking to overwrite it.
+TEST_F (PresetBrowser, AWriteProtectedPresetIsRefusedWithAWord)
+{
+    for (const auto mode : { 0444, 0555, 0400 })
+    {
+        SCOPED_TRACE (mode);
+        const auto file = existingPreset();
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
+        const auto oldBytes = bytesOf (file);
+        saveIn (presetFile ("Funk"), "Lead");
+
+        auto& error = browser.getErrorAlert();
+        EXPECT_TRUE (error.isVisible());
+        EXPECT_FALSE (browser.getOverwriteComponent().isVisible());
+        EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::writeProtectedMessageFor ("Funk/Lead.vqtp"));
+        click (error.getOkButton());
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &browser);
+        EXPECT_EQ (browser.getFileNameBox()->getText(), "Lead");
+
+        // nor does the menu's own save replace it
+        EXPECT_FALSE (menu.savePreset (&processor, "Funk/Lead.vqtp"));
+        EXPECT_EQ (bytesOf (file), oldBytes);
+        struct stat info {};
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, (mode_t) mode);
+        EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+        browser.hide();
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
+    }
+}
+
+// No preset folder, and none to be made: the browser says so with the path, and closes with it.
+TEST_F (PresetBrowser, WithoutAPresetFolderSaveAsSaysWhy)
+{
+    const auto documents = temporaryHome.home.getChildFile ("Documents");
+    struct Row { const char* name; juce::File standIn; };
+    const Row rows[] = {
+        { "Documents is a file", documents },
+        { "the vendor's folder is a file", documents.getChildFile ("Velmor") },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ASSERT_TRUE (documents.deleteRecursively());
+        row.standIn.getParentDirectory().createDirectory();
+        ASSERT_TRUE (row.standIn.replaceWithText ("not a folder"));
+
+        browser.show();
+        auto& error = browser.getErrorAlert();
+        ASSERT_TRUE (error.isVisible());
+        EXPECT_EQ (error.getIconType(), 4);
+        EXPECT_EQ (error.getMessage(), "Couldn't make the preset folder!\n\n\"" + temporaryHome.presets.getFullPathName()
+                                           + "\"\n\n\"" + row.standIn.getFullPathName() + "\" is a file, not a folder.");
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &error);
+
+        click (error.getOkButton());
+        EXPECT_FALSE (error.isVisible());
+        EXPECT_FALSE (browser.isVisible());
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
+    ASSERT_TRUE (documents.deleteRecursively());
+    temporaryHome.presets.createDirectory();
 }
 
 TEST_F (PresetBrowser, WithoutProcessorOrMenuSaveDoesNothing)

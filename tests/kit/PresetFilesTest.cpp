@@ -186,13 +186,17 @@ TEST_F (PresetFiles, AnOverwrittenFileKeepsItsPermissionsAndANewOneGetsTheUsualO
         return (int) (info.st_mode & 07777);
     };
 
-    for (int mode : { 0600, 0640, 0444, 0664 })
+    // a write-protected one is not replaced at all (root may write anything; the bits say no)
+    for (int mode : { 0600, 0640, 0444, 0664, 0555 })
     {
+        const bool writable = (mode & 0222) != 0;
         const auto file = writePresetText ("Mode.vqtp", "old");
         ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
-        ASSERT_TRUE (VelmorPresetFiles::writeDocument (file, doc)) << mode;
+        EXPECT_EQ (VelmorPresetFiles::isWriteProtected (file), ! writable) << mode;
+        EXPECT_EQ (VelmorPresetFiles::writeDocument (file, doc), writable) << mode;
         EXPECT_EQ (modeOf (file), mode);
-        EXPECT_NE (file.loadFileAsString(), "old");
+        EXPECT_EQ (file.loadFileAsString() == "old", ! writable) << mode;
+        ::chmod (file.getFullPathName().toRawUTF8(), 0644);
     }
 
     // a new preset is made as the framework makes any new file

@@ -7,11 +7,6 @@
 #include "kit/VelmorTextFit.h"
 #include "tests/kit/PresetTestSupport.h"
 
-#include <condition_variable>
-#include <fcntl.h>
-#include <mutex>
-#include <thread>
-
 using namespace PresetTest;
 
 namespace
@@ -63,54 +58,6 @@ protected:
     }
 
     VelmorPresetMenu menu { "presetMenu_" };
-};
-
-// Opens the FIFO for writing if a reader is still stuck on it after a generous while, so that a
-// reader that blocks (the fault) makes the test fail instead of hanging it. Only an open that
-// found a reader waiting counts: a slow machine that merely takes long does not.
-class FifoWatchdog
-{
-public:
-    explicit FifoWatchdog (juce::File f) : fifo (std::move (f)), thread ([this] { run(); }) {}
-
-    ~FifoWatchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            done = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
-
-    bool hadToUnblock() const { return unblocked; }
-
-private:
-    void run()
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        if (wake.wait_for (lock, std::chrono::seconds (60), [this] { return done; }))
-            return;
-
-        // a reader may be stuck: let every open for reading through until the test is done (a
-        // non-blocking open for writing succeeds only while a reader has the FIFO open)
-        while (! wake.wait_for (lock, std::chrono::milliseconds (50), [this] { return done; }))
-        {
-            const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-            {
-                unblocked = true;
-                ::close (fd);
-            }
-        }
-    }
-
-    juce::File fifo;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool done = false;
-    std::atomic<bool> unblocked { false };
-    std::thread thread;
 };
 } // namespace
 

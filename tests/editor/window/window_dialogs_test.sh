@@ -4,15 +4,19 @@
 # typing under an X server (tools/with-xvfb.sh):
 #   window_dialogs_test.sh WINDOW_HOST vst3|vst2 BUILD_DIR OUTPUT_DIR
 #
-# The desktop has no xdg-open here and the preset folder starts empty. Checked:
+# The desktop has no xdg-open here, the preset folder starts empty, and ~/.config/user-dirs.dirs is
+# a FIFO that nothing writes to. Checked:
+#  - the window opens all the same;
 #  - previous and next with no preset do nothing;
+#  - a preset of a newer version three folders down is loaded with its alert;
 #  - the options menu's folder, manual and web page, which nothing can open, name where they are;
 #  - a double-click (slow and fast) on a dialog's closing button - the alert's OK, the save
 #    browser's SAVE and CANCEL, the overwrite question's CANCEL - never reaches the footswitch
 #    beneath it;
 #  - with a second instance's window opened and closed, this window's menus keep their look (VST2).
-# Screenshots (OUTPUT_DIR/FORMAT_*.png): the three alerts, the save browser with a name typed, the
-# options menu after the second window closed, and a long preset name marked modified.
+# Screenshots (OUTPUT_DIR/FORMAT_*.png): the four alerts (one for a preset with a long path), the
+# save browser with a name typed, the options menu after the second window closed, and a long
+# preset name marked modified.
 set -uo pipefail
 
 host=$1
@@ -24,9 +28,12 @@ source "$(dirname "$0")/window_host.sh"
 on_failure() { echo "---- files"; find "$HOME/Documents" 2> /dev/null | sed "s|^$HOME||"; }
 
 printf '%%PDF-1.4 placeholder\n' > "$manual_file"
-mkdir -p "$presets" "$work/nobin"
+mkdir -p "$presets" "$work/nobin" "$HOME/.config"
+# a reader that waited for a writer here would never open the window
+mkfifo "$HOME/.config/user-dirs.dirs"
 # no xdg-open anywhere: the host's PATH holds an empty folder only
 start_host PATH="$work/nobin"
+pass "the window opens with a FIFO as ~/.config/user-dirs.dirs"
 cmd targets > /dev/null
 
 # the footswitch's frame and the parameter lines since the mark
@@ -64,6 +71,20 @@ else
 fi
 expect_answer "no alert about a preset that could not be read" none dialog
 expect_answer "the preset name still shows Init, marked" "Init*" text 'Init|Init*'
+
+# --- a preset of a newer version three folders down, with long names: next loads it, and its
+# alert keeps the text between the warning sign and OK (looked at)
+deep="$presets/Rhythm Funk Sessions From The Long Summer/Slow Attack Takes With Every Sweep/Tight Rooms"
+mkdir -p "$deep"
+factory="$(cd "$(dirname "$0")/../../.." && pwd)/presets/factory"
+sed 's/presetVersion="1.0"/presetVersion="1.01"/' "$factory/A-B Pairs/Rhythm Funk (A).vqtp" \
+    > "$deep/Lead With A Slow Attack And A Sweep That Takes Its Time.vqtp"
+click_on presetIncButton_
+expect_answer "next loads a newer preset three folders down and says so" alert dialog
+shot newer_version_deep 325 454
+click_at 163 332
+expect_answer "its OK closes it" none dialog
+rm -r "$presets/Rhythm Funk Sessions From The Long Summer"
 
 # --- without an opener, each item says where its target is; the alert's OK, double-clicked,
 # spares the footswitch beneath its corner

@@ -24,6 +24,7 @@
 //                             ("." for the preset folder itself)
 //   upbutton 0|1              whether the save browser's go-up button is enabled
 //   target upbutton X Y W H   its screen bounds, while it shows
+//   target patharrow X Y W H  the arrow end of the save browser's path box, while it shows
 //   listcut 0|1               whether the preset menu's last scan was cut by a cap
 //   label TEXT                the preset menu's text
 //   presetPath PATH           the current program's preset path
@@ -283,6 +284,12 @@ private:
         const auto folder = browser.getFileBrowser()->getRoot();
         const auto presets = ProductFolders::userPresetFolder();
         now.add ("folder " + (folder == presets ? juce::String (".") : folder.getRelativePathFrom (presets)));
+        if (auto* pathBox = browser.getPathBox(); pathBox != nullptr && pathBox->isShowing())
+        {
+            // the arrow end, which opens the list (the rest of the box takes typing)
+            const auto box = pathBox->getScreenBounds();
+            now.add ("target patharrow " + boundsText (box.withLeft (box.getRight() - box.getHeight())));
+        }
         for (auto* child : browser.getFileBrowser()->getChildren())
             if (auto* up = dynamic_cast<juce::Button*> (child))
             {

@@ -11,16 +11,20 @@
 #   kit_dialogs_folder_exists.png    its "already exist" alert
 #   kit_dialogs_save_failed.png      the error alert of a save that failed
 #   kit_dialogs_return_into_folder.png  Return on a folder's name: the browser inside the folder
+#   kit_dialogs_path_box.png         the path box's list there: the preset folder and the way down
 #   kit_dialogs_reserved_name.png    SAVE on "CON": why not
 #   kit_dialogs_name_too_long.png    SAVE on a name too long for the file system: why not
 #   kit_dialogs_folder_in_the_way.png  SAVE where a folder of the preset's name stands: why not
+#   kit_dialogs_write_protected.png  SAVE on a write-protected preset three folders deep: why not
+#   kit_dialogs_no_preset_folder.png Save As with a file where Documents should be: why nothing saves
 #   kit_dialogs_menu_cut.png         the preset menu with its "not every file is listed" line
 #   kit_dialogs_overwrite_editor.png the editor's overwrite question ("Save Preset")
 #   kit_dialogs_preset_menu.png      the preset menu's popup with a sub-folder
 #
 # Also: the keyboard goes back to the name box when the new-folder dialog closes; a name with
-# nothing a folder name may hold is ignored without a message; and the second click of a
-# double-click on a button that closes a dialog reaches nothing beneath it.
+# nothing a folder name may hold is ignored without a message; a Return right after the last
+# letter makes the folder; and the second click of a double-click on a button that closes a dialog
+# reaches nothing beneath it.
 set -uo pipefail
 
 harness=$1
@@ -210,6 +214,15 @@ type_text "s"
 expect_value "after Escape, typing goes to the name box" namebox s
 xdotool key BackSpace
 expect_value "the name box is empty again" namebox ""
+
+# Return typed right after the last letter, long before OK's timer comes round
+set_mark
+click_button savePresetBrowser_/New_Folder
+expect_line "the new-folder dialog opens" '^shown newFolderComponent_ 1$'
+xdotool type --delay 40 -- "Quick" && xdotool key Return
+expect_line "a Return right after the last letter makes the folder" '^shown newFolderComponent_ 0$'
+[ -d "$presets/Quick" ] && pass "the folder Quick exists" || fail "no folder Quick"
+rmdir "$presets/Quick"
 
 set_mark
 click_button savePresetBrowser_/New_Folder
@@ -407,6 +420,28 @@ expect_value "the name box is emptied" namebox ""
 expect_value "the way up is open" upbutton 1
 expect_value "the browser is still open" "shown savePresetBrowser_" 1
 screenshot kit_dialogs_return_into_folder.png $size || fail "screenshot"
+
+# the path box's list: the preset folder and the way down to this one, nothing else ("/", the home
+# folder or the desktop would lead where nothing can be saved)
+set_mark
+read -r px py <<< "$(centre_of patharrow)"
+xdotool mousemove "$px" "$py" click 1
+nudge_if_missed '^menu open'
+expect_menu_open "the path box's list opens"
+catch_up
+entries=$(grep '^menu open' "$log" | tail -n 1 \
+    | awk -F' [|] item ' '{ n = 0; for (i = 2; i <= NF; ++i) { split($i, r, " "); if (r[4] >= 12) ++n } print n }')
+[ "$entries" = 2 ] && pass "it offers the preset folder and Bass only" || fail "it offers $entries entries"
+# as wide as the box, however long the paths: each shows its end, where they differ
+list_right=$(grep '^menu open' "$log" | tail -n 1 | awk '{ print $3 + $5 }')
+box_right=$(awk '$1 == "target" && $2 == "patharrow" { r = $3 + $5 } END { print r }' "$log")
+[ "$list_right" -le $((box_right + 2)) ] && pass "the list ends with the box" || fail "the list reaches x $list_right, the box $box_right"
+screenshot kit_dialogs_path_box.png $size || fail "screenshot"
+set_mark
+xdotool mousemove 420 400 click 1
+nudge_if_missed '^menu closed$'
+expect_line "a click outside closes it" '^menu closed$'
+expect_value "the browser stays in Bass" folder Bass
 set_mark
 read -r ux uy <<< "$(centre_of upbutton)"
 click_seen "$ux" "$uy" up
@@ -442,6 +477,56 @@ done
 set_mark
 click_button savePresetBrowser_/CANCEL
 expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
+
+stop_if_failed
+
+# --- a write-protected preset, three folders down with long names: SAVE on its name says so, and
+# it keeps its bytes and its bits
+deep="Rhythm Funk Sessions From The Long Summer/Slow Attack Takes With Every Sweep/Tight Rooms"
+deep_name="Lead With A Slow Attack And A Sweep That Takes Its Time"
+mkdir -p "$presets/$deep"
+cp "$presets/Lead.vqtp" "$presets/$deep/$deep_name.vqtp"
+chmod 0444 "$presets/$deep/$deep_name.vqtp"
+cp "$presets/$deep/$deep_name.vqtp" "$work/protected-before"
+set_mark
+click_target saveAsButton
+expect_line "the browser opens" '^shown savePresetBrowser_ 1$'
+set_mark
+xdotool type --delay 12 -- "$deep/$deep_name"
+expect_name_and_save "$deep/$deep_name" 1
+set_mark
+click_button savePresetBrowser_/OK
+expect_line "SAVE on a write-protected preset says so" '^shown errorAlert_ 1$'
+expect_line "  naming it" "^message errorAlert_ The preset is write-protected!\\\\n\\\\n\"$deep/$deep_name.vqtp\""
+expect_value "  and asks nothing" "shown overwriteComponent_" 0
+screenshot kit_dialogs_write_protected.png $size || fail "screenshot"
+set_mark
+click_button errorAlert_/OK
+expect_line "  the alert closes" '^shown errorAlert_ 0$'
+expect_line "  the browser is modal again" '^modal savePresetBrowser_$'
+set_mark
+click_button savePresetBrowser_/CANCEL
+expect_line "CANCEL closes the browser" '^shown savePresetBrowser_ 0$'
+cmp -s "$presets/$deep/$deep_name.vqtp" "$work/protected-before" && [ "$(stat -c %a "$presets/$deep/$deep_name.vqtp")" = 444 ] \
+    && pass "the write-protected preset keeps its bytes and bits" || fail "the write-protected preset was changed"
+rm -rf "$presets/Rhythm Funk Sessions From The Long Summer"
+
+# --- a file where Documents should be: Save As says why nothing can be saved, and closes
+mv "$home/Documents" "$work/documents-aside"
+printf 'not a folder' > "$home/Documents"
+set_mark
+click_target saveAsButton
+expect_line "Save As without a preset folder says why" '^shown errorAlert_ 1$'
+expect_line "  naming the folder and what is in its way" \
+    "^message errorAlert_ Couldn't make the preset folder!\\\\n\\\\n\"$presets\"\\\\n\\\\n\"$home/Documents\" is a file, not a folder\.\$"
+screenshot kit_dialogs_no_preset_folder.png $size || fail "screenshot"
+set_mark
+click_button errorAlert_/OK
+expect_line "  its OK closes the alert" '^shown errorAlert_ 0$'
+expect_line "  and the browser" '^shown savePresetBrowser_ 0$'
+expect_line "  nothing is modal" '^modal none$'
+rm "$home/Documents"
+mv "$work/documents-aside" "$home/Documents"
 
 stop_if_failed
 
