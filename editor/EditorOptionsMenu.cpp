@@ -98,8 +98,14 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             break;
 
         case presetFolderItem:
-            // a folder that does not exist is not made just to be shown
-            if (presetFolder.isDirectory() && ! opener.openFile (presetFolder))
+            // a missing folder is made as the first window makes it (seeded with the factory
+            // presets where it is new), so that there is always a folder to show
+            if (! presetFolder.isDirectory())
+            {
+                installDefaultPresets();
+                createPresetFolder();
+            }
+            if (! presetFolder.isDirectory() || ! opener.openFile (presetFolder))
                 showAlert (couldNotOpen ("the preset folder", "Your presets are in:\n\n\"" + presetFolder.getFullPathName() + "\""),
                            VelmorAlertComponent::warningIcon);
             break;

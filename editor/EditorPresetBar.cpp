@@ -30,12 +30,13 @@ static_assert (sameStatus (LoadResult::notAPreset, PatchXml::notAPatch) && sameS
 
 juce::String quoted (const juce::String& s) { return "\"" + s + "\""; }
 
-// Previous and next step through the presets in the folder. With none there, not even after a
-// fresh look for presets added since the last one, they have nothing to step to.
+// Previous and next step through the presets in the folder as it is at the press: presets added
+// or removed since the last look are stepped to or over, never reported as unreadable. When the
+// shown preset has gone, they start over from either end, as from a preset of no file.
 bool hasPresetsToStepTo (VelmorPresetMenu& menu)
 {
-    if (menu.getNextItemId() <= 1)
-        menu.rebuildMenu();
+    if (! menu.rebuildMenu())
+        menu.forgetCurrentItem();
     return menu.getNextItemId() > 1;
 }
 } // namespace
@@ -53,6 +54,7 @@ std::unique_ptr<juce::Component> SonovraQT2914AudioProcessorEditor::createPreset
             menu->setRootFolder (presetFolder.getFullPathName());
             menu->setWildcard (VelmorPresetFiles::wildcard);
             menu->setCurrentFile (processorRef.getPresetPath());
+            presetListScanned = true; // the first refresh shows this scan
             menu->setColour (juce::Label::textColourId, juce::Colours::black);
             menu->onTextChange = [this] { loadSelectedPreset(); };
             return menu;
@@ -120,6 +122,8 @@ void SonovraQT2914AudioProcessorEditor::loadSelectedPreset()
                    errorIcon);
     }
 
+    // the menu was scanned for this change (at the press, or when its popup opened)
+    presetListScanned = true;
     processorRef.parametersChanged.store (true);
     processorRef.presetChanged.store (true);
     processorRef.updateHostDisplay();
@@ -144,11 +148,14 @@ void SonovraQT2914AudioProcessorEditor::selectPreviousPreset()
 }
 
 //==================================================================================================
-void SonovraQT2914AudioProcessorEditor::showPresetName()
+void SonovraQT2914AudioProcessorEditor::showPresetName (bool rescan)
 {
     if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
     {
-        menu->setCurrentFile (processorRef.getPresetPath());
+        if (rescan)
+            menu->setCurrentFile (processorRef.getPresetPath());
+        else
+            menu->showFile (processorRef.getPresetPath());
         menu->checkModified (&processorRef);
     }
 }
@@ -156,7 +163,10 @@ void SonovraQT2914AudioProcessorEditor::showPresetName()
 void SonovraQT2914AudioProcessorEditor::showPresetFile (const juce::String& relativePath)
 {
     if (auto* menu = getChildAs<VelmorPresetMenu> (Child::presetMenu_))
+    {
         menu->setCurrentFile (relativePath);
+        presetListScanned = true;
+    }
 }
 
 void SonovraQT2914AudioProcessorEditor::markPresetModified()

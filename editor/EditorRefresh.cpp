@@ -5,6 +5,8 @@
 #include "kit/VelmorKnob.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
 
+#include <utility>
+
 // The display refresh. The processor raises three flags from whichever thread made a change; this
 // tick, on the message thread, sets the widgets from the processor and takes the flags down. Every
 // widget is set without notification, so nothing here reaches a binding or the host.
@@ -13,7 +15,8 @@ namespace
 {
 using EditorLayout::Child;
 
-// after a preset change the name and its modified mark are checked again on this many ticks
+// after a preset change the name and its modified mark are checked again on this many ticks,
+// against the folder as the change found it: a scan walks the whole tree, so one per change
 constexpr int presetRechecks = 3;
 
 // the parameter widgets, in the order they are refreshed
@@ -37,7 +40,8 @@ void SonovraQT2914AudioProcessorEditor::timerCallback()
 
         if (processorRef.presetChanged.exchange (false))
         {
-            showPresetName();
+            // a change made in this window has scanned already; one from the host has not
+            showPresetName (! std::exchange (presetListScanned, false));
             presetRefreshCount = 0;
         }
         else
@@ -48,7 +52,7 @@ void SonovraQT2914AudioProcessorEditor::timerCallback()
 
     if (presetRefreshCount < presetRechecks)
     {
-        showPresetName();
+        showPresetName (false);
         ++presetRefreshCount;
     }
 }

@@ -67,7 +67,8 @@ private:
     void bindParameterControl (const EditorLayout::ChildRow&, juce::Component&);
     void setParameterWidgets();
     void showActiveChannel();
-    void showPresetName();
+    // The program's preset in the preset menu, found by a new scan or in the last one.
+    void showPresetName (bool rescan);
     void showPresetFile (const juce::String& relativePath);
     void markPresetModified();
     void showAlert (const juce::String& message, int iconType);
@@ -86,6 +87,8 @@ private:
     bool v100Copied = false;
     juce::Image backgroundImage;
     int presetRefreshCount = 0;
+    // The preset menu has been scanned for the preset change that the next refresh shows.
+    bool presetListScanned = false;
 
     // one owning pointer per child, indexed by EditorLayout::Child
     std::array<std::unique_ptr<juce::Component>, (size_t) EditorLayout::numChildren> children;

@@ -4,7 +4,15 @@
 #include "kit/VelmorPresetFiles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#if ! JUCE_WINDOWS
+ #include <dirent.h>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -15,12 +23,63 @@ constexpr int menuItemHeight = 20;
 const char* const listCutNotice = "Not every file is listed: too many, or too deep";
 constexpr int listCutNoticeId = std::numeric_limits<int>::max();
 
-// A sub-folder of the last folder in chain, as the file system resolves it; only a link needs
-// asking.
-juce::String resolvedBelow (const juce::StringArray& chain, const juce::File& sub)
+// A sub-folder of a folder resolved as parentResolved, as the file system resolves it; only a
+// link needs asking.
+juce::String resolvedBelow (const juce::String& parentResolved, const juce::File& sub, bool isLink)
 {
-    return sub.isSymbolicLink() ? VelmorPresetFiles::resolvedPath (sub)
-                                : chain[chain.size() - 1] + juce::File::getSeparatorString() + sub.getFileName();
+    return isLink ? VelmorPresetFiles::resolvedPath (sub)
+                  : parentResolved + juce::File::getSeparatorString() + sub.getFileName();
+}
+
+// One entry of a folder, as a scan needs it.
+struct Entry
+{
+    juce::String name;
+    bool hidden, isFolder, isLink;
+};
+
+// Hands every entry of the folder at path to take until take returns false. On Linux the kind of
+// most entries comes with its name: only links (and file systems that do not say) are asked
+// about, relative to the open folder, so a huge tree costs little more than reading its names.
+template <typename Take>
+void readFolder (const juce::String& path, Take&& take)
+{
+   #if JUCE_WINDOWS
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File (path), false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& f = entry.getFile();
+        const bool hidden = entry.isHidden() || VelmorPresetFiles::isHiddenName (f);
+        if (! take (Entry { f.getFileName(), hidden, entry.isDirectory(), entry.isDirectory() && f.isSymbolicLink() }))
+            return;
+    }
+   #else
+    DIR* dir = ::opendir (path.toRawUTF8());
+    if (dir == nullptr)
+        return;
+
+    while (const auto* e = ::readdir (dir))
+    {
+        const char* name = e->d_name;
+        if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0)
+            continue;
+
+        bool isFolder = e->d_type == DT_DIR;
+        bool isLink = e->d_type == DT_LNK;
+        if (e->d_type != DT_DIR && e->d_type != DT_REG)
+        {
+            // what a link leads to; an entry that cannot be asked about counts as a file
+            struct stat target {};
+            isFolder = ::fstatat (::dirfd (dir), name, &target, 0) == 0 && S_ISDIR (target.st_mode);
+            struct stat own {};
+            if (e->d_type == DT_UNKNOWN)
+                isLink = ::fstatat (::dirfd (dir), name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK (own.st_mode);
+        }
+
+        if (! take (Entry { juce::String (juce::CharPointer_UTF8 (name)), name[0] == '.', isFolder, isLink }))
+            break;
+    }
+    ::closedir (dir);
+   #endif
 }
 
 juce::File absoluteFolder (const juce::String& path)
@@ -35,51 +94,101 @@ struct VelmorOptionMenuTree::Scan
     int shown = 0;        // folders and items put into the menus, against maxScanEntries
     int read = 0;         // entries read, against maxScanReads
     bool cut = false;     // a cap left something out
-    bool found = false;
-    // the folders being scanned, root first, as the file system resolves them: a link back to
-    // one of them is a loop
-    juce::StringArray chain;
+    bool found = false;   // the current file is an item
+
+    // One folder taken into the menus, with what of it was taken: its matching files and its
+    // sub-folders (indices into folders), each in menu order.
+    struct Folder
+    {
+        juce::File file;
+        juce::String resolved; // as the file system resolves it: a link back to it is a loop
+        int depth = 0;
+        int parent = -1;
+        std::vector<juce::File> files;
+        std::vector<int> subFolders;
+    };
+    // breadth first: every folder after the folders above it
+    std::vector<Folder> folders;
+
+    // Whether a sub-folder resolved so would lead back to folder index or one above it.
+    bool leadsBack (int index, const juce::String& resolved) const
+    {
+        for (; index >= 0; index = folders[(size_t) index].parent)
+            if (folders[(size_t) index].resolved == resolved)
+                return true;
+        return false;
+    }
 
     struct Listing
     {
-        std::vector<juce::File> folders, files;
+        std::vector<juce::File> files;
+        std::vector<std::pair<juce::File, bool>> folders; // with whether each is a link
     };
 
     // One folder's direct sub-folders and matching files, each sorted; hidden ones are left out.
     // Only what the menu shows counts against maxScanEntries, so a folder crowded with other
-    // files hides nothing; reading stops only at the far larger maxScanReads.
-    Listing list (const juce::File& folder, const juce::StringArray& patterns, bool withFolders, bool belowDepth)
+    // files hides nothing; reading stops only at the far larger maxScanReads. The folder is read
+    // at the path it resolves to, which spares the file system walking the links on the way.
+    Listing list (const juce::File& folder, const juce::String& resolved, const juce::StringArray& patterns,
+                  bool withFolders, bool belowDepth)
     {
-        Listing result;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        std::vector<Entry> folderEntries;
+        juce::StringArray fileNames;
+        readFolder (readPath (folder, resolved), [&] (const Entry& entry)
         {
             if (read >= maxScanReads)
             {
                 cut = true;
-                break;
+                return false;
             }
             ++read;
 
-            const auto& f = entry.getFile();
-            if (entry.isHidden() || VelmorPresetFiles::isHiddenName (f))
-                continue;
+            if (entry.hidden)
+                return true;
 
-            if (entry.isDirectory())
+            if (entry.isFolder)
             {
                 if (withFolders && belowDepth)
-                    result.folders.push_back (f);
+                    folderEntries.push_back (entry);
                 else if (withFolders)
                     cut = true; // too deep to follow
             }
-            else if (matches (f.getFileName(), patterns))
+            else if (matches (entry.name, patterns))
             {
-                result.files.push_back (f);
+                fileNames.add (entry.name);
             }
-        }
+            return true;
+        });
 
-        sort (result.folders);
-        sort (result.files);
+        sort (folderEntries, [] (const Entry& e) -> const juce::String& { return e.name; });
+        sort (fileNames, [] (const juce::String& name) -> const juce::String& { return name; });
+
+        Listing result;
+        for (const auto& e : folderEntries)
+            result.folders.emplace_back (childOf (folder, e.name), e.isLink);
+        for (const auto& name : fileNames)
+            result.files.push_back (childOf (folder, name));
         return result;
+    }
+
+    static juce::String readPath (const juce::File& folder, const juce::String& resolved)
+    {
+       #if JUCE_WINDOWS
+        juce::ignoreUnused (resolved);
+        return folder.getFullPathName();
+       #else
+        juce::ignoreUnused (folder);
+        return resolved;
+       #endif
+    }
+
+    // a name read from the folder itself: nothing in it to check
+    static juce::File childOf (const juce::File& folder, const juce::String& name)
+    {
+        const auto path = folder.getFullPathName();
+        return juce::File::createFileWithoutCheckingPath (path.endsWith (juce::File::getSeparatorString())
+                                                              ? path + name
+                                                              : path + juce::File::getSeparatorString() + name);
     }
 
     // Takes one more entry into the menus, or notes that the cap cut the list.
@@ -102,13 +211,16 @@ struct VelmorOptionMenuTree::Scan
         return false;
     }
 
-    static void sort (std::vector<juce::File>& files)
+    template <typename Items, typename NameOf>
+    static void sort (Items& items, NameOf nameOf)
     {
-        std::stable_sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+        std::stable_sort (items.begin(), items.end(), [&] (const auto& x, const auto& y)
         {
-            const int order = compareByFileName (a, b);
+            const auto& a = nameOf (x);
+            const auto& b = nameOf (y);
+            const int order = compareNames (a, b);
             // names equal but for case: a fixed order all the same
-            return order != 0 ? order < 0 : a.getFileName() < b.getFileName();
+            return order != 0 ? order < 0 : a < b;
         });
     }
 };
@@ -134,11 +246,24 @@ void VelmorOptionMenuTree::setRootFolder (const juce::String& path)
 void VelmorOptionMenuTree::setCurrentFile (const juce::String& relativePath)
 {
     currentPath = VelmorPresetFiles::withPlatformSeparators (relativePath);
+    showCurrentFile (rebuildMenu());
+}
 
-    if (rebuildMenu())
-        setText (itemNames[currentItemId - 1], juce::dontSendNotification);
-    else
-        setText (nameOfPath (currentPath), juce::dontSendNotification);
+void VelmorOptionMenuTree::showFile (const juce::String& relativePath)
+{
+    currentPath = VelmorPresetFiles::withPlatformSeparators (relativePath);
+
+    // matched as a scan matches it: the whole path, case-sensitive
+    const auto root = absoluteFolder (rootFolder);
+    const int index = root == juce::File() ? -1 : itemPaths.indexOf (root.getChildFile (currentPath).getFullPathName());
+    if (index >= 0)
+        currentItemId = index + 1;
+    showCurrentFile (index >= 0);
+}
+
+void VelmorOptionMenuTree::showCurrentFile (bool found)
+{
+    setText (found ? itemNames[currentItemId - 1] : nameOfPath (currentPath), juce::dontSendNotification);
 }
 
 void VelmorOptionMenuTree::selectItem (int itemId)
@@ -198,7 +323,8 @@ void VelmorOptionMenuTree::selectPrevious()
 
 bool VelmorOptionMenuTree::rebuildMenu()
 {
-    menus.clear();
+    ++scanCount;
+    rootMenu.reset();
     itemPaths.clear();
     itemNames.clear();
     nextItemId = 1;
@@ -210,8 +336,8 @@ bool VelmorOptionMenuTree::rebuildMenu()
 
     Scan scan;
     scan.target = root.getChildFile (currentPath).getFullPathName();
-    scan.chain.add (VelmorPresetFiles::resolvedPath (root));
-    buildMenu (root, 0, scan);
+    collect (root, scan);
+    auto menu = buildMenu (scan, 0);
 
     // said once, at the end of the root menu, wherever the list was cut
     listCut = scan.cut;
@@ -220,47 +346,77 @@ bool VelmorOptionMenuTree::rebuildMenu()
         juce::PopupMenu::Item notice (listCutNotice);
         notice.itemID = listCutNoticeId;
         notice.isEnabled = false;
-        menus.back().addSeparator();
-        menus.back().addItem (std::move (notice));
+        menu.addSeparator();
+        menu.addItem (std::move (notice));
     }
+    rootMenu = std::move (menu);
     return scan.found;
 }
 
-int VelmorOptionMenuTree::buildMenu (const juce::File& folder, int depth, Scan& scan)
+void VelmorOptionMenuTree::collect (const juce::File& root, Scan& scan) const
 {
-    juce::PopupMenu menu;
-
     // the wildcard may list several patterns, as the framework's file searches take them
     juce::StringArray patterns;
     patterns.addTokens (wildcard, ";,", "\"'");
     patterns.trim();
     patterns.removeEmptyStrings();
 
-    const auto listing = scan.list (folder, patterns, useSubfolders, depth < maxScanDepth);
+    scan.folders.push_back ({ root, VelmorPresetFiles::resolvedPath (root), 0, -1, {}, {} });
 
-    // menus grows while the sub-folders are scanned: take each one by index, afterwards
-    std::vector<std::pair<juce::String, int>> subMenus;
-    for (const auto& sub : listing.folders)
+    // Breadth first, and in each folder its own files before its sub-folders: everything nearer
+    // the root is taken before anything deeper, so a huge tree behind one link (to "/", say) can
+    // use up the caps only after the presets beside it and in the folders after it are listed.
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    for (size_t i = 0; i < scan.folders.size(); ++i)
     {
-        // a link back to a folder on the way here would loop: it is not a folder of its own
-        const auto resolved = resolvedBelow (scan.chain, sub);
-        if (scan.chain.contains (resolved))
-            continue;
-        if (! scan.take())
+        const bool outOfTime = scan.shown >= untimedScanEntries
+                               && juce::Time::getMillisecondCounterHiRes() - started > maxScanMilliseconds;
+        if (scan.shown >= maxScanEntries || scan.read >= maxScanReads || outOfTime)
+        {
+            scan.cut = true; // folders taken but never looked into
             break;
+        }
 
-        scan.chain.add (resolved);
-        subMenus.emplace_back (sub.getFileName(), buildMenu (sub, depth + 1, scan));
-        scan.chain.remove (scan.chain.size() - 1);
+        // copies: the list of folders grows below
+        const auto folder = scan.folders[i].file;
+        const auto resolved = scan.folders[i].resolved;
+        const int depth = scan.folders[i].depth;
+        const auto listing = scan.list (folder, resolved, patterns, useSubfolders, depth < maxScanDepth);
+
+        for (const auto& file : listing.files)
+        {
+            if (! scan.take())
+                break;
+            scan.folders[i].files.push_back (file);
+        }
+
+        for (const auto& [sub, isLink] : listing.folders)
+        {
+            // a link back to a folder on the way here would loop: it is not a folder of its own
+            const auto subResolved = resolvedBelow (resolved, sub, isLink);
+            if (scan.leadsBack ((int) i, subResolved))
+                continue;
+            if (! scan.take())
+                break;
+
+            scan.folders[i].subFolders.push_back ((int) scan.folders.size());
+            scan.folders.push_back ({ sub, subResolved, depth + 1, (int) i, {}, {} });
+        }
     }
-    for (const auto& [name, index] : subMenus)
-        menu.addSubMenu (name, menus[(size_t) index], true);
+}
 
-    for (const auto& file : listing.files)
+juce::PopupMenu VelmorOptionMenuTree::buildMenu (Scan& scan, int index)
+{
+    const auto& folder = scan.folders[(size_t) index];
+    juce::PopupMenu menu;
+
+    // the sub-folders first, each with everything below it, then the folder's own files: the ids
+    // run down the menu from top to bottom
+    for (int sub : folder.subFolders)
+        menu.addSubMenu (scan.folders[(size_t) sub].file.getFileName(), buildMenu (scan, sub), true);
+
+    for (const auto& file : folder.files)
     {
-        if (! scan.take())
-            break;
-
         const auto path = file.getFullPathName();
         const bool ticked = path == scan.target;
         if (ticked)
@@ -274,9 +430,7 @@ int VelmorOptionMenuTree::buildMenu (const juce::File& folder, int depth, Scan& 
         itemNames.add (file.getFileNameWithoutExtension());
         ++nextItemId;
     }
-
-    menus.push_back (std::move (menu));
-    return (int) menus.size() - 1;
+    return menu;
 }
 
 bool VelmorOptionMenuTree::listsFolder (const juce::File& scanRoot, const juce::File& folder)
@@ -304,7 +458,7 @@ bool VelmorOptionMenuTree::listsFolder (const juce::File& scanRoot, const juce::
         if (VelmorPresetFiles::isHiddenName (current))
             return false;
 
-        const auto resolved = resolvedBelow (chain, current);
+        const auto resolved = resolvedBelow (chain[chain.size() - 1], current, current.isSymbolicLink());
         if (chain.contains (resolved))
             return false;
         chain.add (resolved);
@@ -314,17 +468,17 @@ bool VelmorOptionMenuTree::listsFolder (const juce::File& scanRoot, const juce::
 
 juce::PopupMenu VelmorOptionMenuTree::getRootMenu() const
 {
-    return menus.empty() ? juce::PopupMenu() : menus.back();
+    return rootMenu.value_or (juce::PopupMenu());
 }
 
 void VelmorOptionMenuTree::mouseDown (const juce::MouseEvent&)
 {
     rebuildMenu();
-    if (menus.empty())
+    if (! rootMenu.has_value())
         return;
 
     // in the label's look: its sub-menus follow it
-    auto menu = menus.back();
+    auto menu = *rootMenu;
     menu.setLookAndFeel (&getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options()
                             .withTargetComponent (this)
@@ -370,7 +524,12 @@ void VelmorOptionMenuTree::menuItemChosen (int result)
 
 int VelmorOptionMenuTree::compareByFileName (const juce::File& a, const juce::File& b)
 {
-    return a.getFileName().compareNatural (b.getFileName());
+    return compareNames (a.getFileName(), b.getFileName());
+}
+
+int VelmorOptionMenuTree::compareNames (const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural (b);
 }
 
 bool VelmorOptionMenuTree::isSelectableId (int itemId) const

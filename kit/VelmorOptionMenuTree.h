@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <vector>
+#include <optional>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,13 +20,23 @@
 // loop), judged on the folders as the file system resolves them. The scan takes at most
 // maxScanEntries folders and items into the menus, goes maxScanDepth levels deep and reads at most
 // maxScanReads entries, so a looping or huge tree can neither hang nor exhaust the message thread;
-// when a cap leaves anything out, the root menu ends in one line that says so.
+// when a cap leaves anything out, the root menu ends in one line that says so. It takes the tree
+// level by level, each folder's own files before its sub-folders, so what a cap leaves out is
+// always the deepest part: a huge tree behind one link (to "/", say) never crowds out the files
+// beside it or in the folders after it. The menus keep the order above all the same.
+//
+// The window waits for a scan at every preset change, so once a scan has taken
+// untimedScanEntries entries it looks into no further folder after maxScanMilliseconds: a huge or
+// slow tree (a link to "/", a network share) cannot stall a change for long. A tree of fewer
+// entries is always listed whole, however slow the disk.
 class VelmorOptionMenuTree : public juce::Label
 {
 public:
     static constexpr int maxScanDepth = 16;
     static constexpr int maxScanEntries = 10000;
     static constexpr int maxScanReads = 1000000;
+    static constexpr int untimedScanEntries = 1000;
+    static constexpr double maxScanMilliseconds = 100.0;
 
     explicit VelmorOptionMenuTree (const juce::String& name);
     ~VelmorOptionMenuTree() override;
@@ -36,6 +46,9 @@ public:
     // Makes the file at relativePath (below the root; either separator) current, scans, and shows
     // its name without extension. Never notifies.
     virtual void setCurrentFile (const juce::String& relativePath);
+    // The same from the items of the last scan, without scanning: for showing a file again soon
+    // after a scan (the menu shown at the next press is scanned anew in any case).
+    void showFile (const juce::String& relativePath);
     // Makes item itemId (1-based) current and shows its name; ignored when there is no such item.
     // No scan, never notifies.
     virtual void selectItem (int itemId);
@@ -49,11 +62,16 @@ public:
     virtual int getNextItemId() const;             // number of items + 1
     virtual void selectNext();
     virtual void selectPrevious();
+    // Forgets the current item (not the current file): next then starts at the first item and
+    // previous at the last, as from a file that is not in the tree.
+    void forgetCurrentItem() noexcept { currentItemId = 0; }
 
     juce::String getRootFolder() const { return rootFolder; }
 
     // Scans the tree and rebuilds every menu; true when the current file was found.
     bool rebuildMenu();
+    // Scans since construction: each costs a walk of the whole tree.
+    int getScanCount() const noexcept { return scanCount; }
 
     // The root menu of the last scan (empty before the first). Copies are cheap to look at.
     juce::PopupMenu getRootMenu() const;
@@ -76,15 +94,19 @@ public:
 
     // Natural, case-ignoring order of two file names, the order of every menu.
     static int compareByFileName (const juce::File& a, const juce::File& b);
+    static int compareNames (const juce::String& a, const juce::String& b);
 
 protected:
+    // Shows the current file: its item's name when the last scan found it (found), else the name
+    // of its path. Never notifies.
+    virtual void showCurrentFile (bool found);
     bool isSelectableId (int itemId) const;
     // An item's full path made relative to the root.
     juce::String relativeItemPath (int itemId) const;
     // The file's name without extension, as the label shows a file that is not in the tree.
     juce::String nameOfPath (const juce::String& relativePath) const;
 
-    std::vector<juce::PopupMenu> menus;
+    std::optional<juce::PopupMenu> rootMenu; // none before a scan, or when the root is no folder
     int nextItemId = 1;
     juce::StringArray itemPaths;
     juce::StringArray itemNames;
@@ -98,7 +120,10 @@ protected:
 
 private:
     struct Scan;
-    int buildMenu (const juce::File& folder, int depth, Scan& scan);
+    void collect (const juce::File& root, Scan& scan) const;
+    juce::PopupMenu buildMenu (Scan& scan, int folderIndex);
+
+    int scanCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorOptionMenuTree)
 };

@@ -68,20 +68,14 @@ void VelmorPresetMenu::setModified (bool isModified)
     modified = isModified;
 }
 
-void VelmorPresetMenu::setCurrentFile (const juce::String& relativePath)
+void VelmorPresetMenu::showCurrentFile (bool found)
 {
-    currentPath = VelmorPresetFiles::withPlatformSeparators (relativePath);
-
-    if (rebuildMenu())
-    {
+    // a preset that names no file in the tree differs from every file
+    if (found)
         setText (itemNames[currentItemId - 1], juce::dontSendNotification);
-        modified = false;
-    }
     else
-    {
         setText (nameOfPath (currentPath) + modifiedMark, juce::dontSendNotification);
-        modified = true;
-    }
+    modified = ! found;
 }
 
 void VelmorPresetMenu::selectItem (int itemId)

@@ -51,13 +51,16 @@ public:
     // The document parsed by the last load or check (null for a malformed file).
     const juce::XmlElement* getLastParsedPreset() const noexcept { return lastParsedPreset.get(); }
 
-    void setCurrentFile (const juce::String& relativePath) override;
     void selectItem (int itemId) override;
     void menuItemChosen (int result) override;
 
     // The text as it is drawn: a name too long for the label is shortened, never the "*" mark.
     juce::String getShownText();
     void paint (juce::Graphics&) override;
+
+protected:
+    // The name, marked when the file is not in the tree.
+    void showCurrentFile (bool found) override;
 
 private:
     // Reads and parses the preset file; false (and lastParsedPreset untouched) when there is no

@@ -18,6 +18,27 @@ juce::File temporaryBeside (const juce::File& file)
 {
     return file.getSiblingFile ("." + juce::String::toHexString (juce::Random().nextInt()).paddedLeft ('0', 8) + ".tmp");
 }
+
+// A name temporaryBeside gives: "." + 8 lower-case hex digits + ".tmp".
+bool isTemporaryName (const juce::String& name)
+{
+    return name.length() == 13 && name.startsWithChar ('.') && name.endsWith (".tmp")
+           && name.substring (1, 9).containsOnly ("0123456789abcdef");
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind for
+// good. Ours are known by their name; one untouched for a minute belongs to no write in progress
+// (a write takes moments), so a later save in the same folder clears it away.
+void removeStaleTemporaries (const juce::File& folder)
+{
+    const auto staleBefore = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*.tmp", juce::File::findFiles))
+    {
+        const auto& f = entry.getFile();
+        if (isTemporaryName (f.getFileName()) && entry.getModificationTime() < staleBefore && ! f.isSymbolicLink())
+            f.deleteFile();
+    }
+}
 } // namespace
 
 #if ! JUCE_WINDOWS
@@ -54,6 +75,8 @@ bool replaceWithData (const juce::File& file, const void* data, size_t numBytes)
 {
     if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().isDirectory())
         return false;
+
+    removeStaleTemporaries (file.getParentDirectory());
 
     juce::File temporary;
     int fd = -1;
@@ -92,6 +115,8 @@ bool replaceWithData (const juce::File& file, const void* data, size_t numBytes)
 {
     if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().isDirectory())
         return false;
+
+    removeStaleTemporaries (file.getParentDirectory());
 
     juce::File temporary;
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt)

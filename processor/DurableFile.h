@@ -10,7 +10,9 @@
 // The temporary name is short, hidden and fixed in length ("." + 8 hex digits + ".tmp"), so any
 // name the file system takes for the file itself works, and no folder listing of ours shows it
 // while it exists. A file that exists keeps its permission bits. On failure the old file is as it
-// was and no temporary file is left. The parent folder must exist.
+// was and no temporary file is left. The parent folder must exist. A temporary file of that name
+// left in the folder by a writer that was killed (untouched for a minute) goes at the next save
+// there.
 namespace DurableFile
 {
     bool replaceWithData (const juce::File& file, const void* data, size_t numBytes);

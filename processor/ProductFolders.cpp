@@ -3,6 +3,14 @@
 #include "ProductIdentity.h"
 #include "processor/BoundedFile.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
+ #include <cstdlib>
+ #include <pwd.h>
+ #include <unistd.h>
+ #include <vector>
+#endif
+
 namespace
 {
 juce::SpinLock overrideLock;
@@ -15,6 +23,33 @@ juce::File overrideOf (const juce::File& f)
 }
 
 #if JUCE_LINUX || JUCE_BSD
+// The account's home folder: HOME when it names a folder by an absolute path, else the one the
+// account's entry gives. The framework takes HOME as it is, so an empty HOME would put every
+// folder under "/" and a relative one under the host's working folder, wherever that happens to
+// be (and one starting with "~" would have it expand "~" into itself without end).
+juce::File homeFolder()
+{
+    if (const char* home = std::getenv ("HOME"); home != nullptr && home[0] == '/')
+        return juce::File (juce::CharPointer_UTF8 (home));
+
+    const long suggested = ::sysconf (_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer ((size_t) (suggested > 0 ? suggested : 16384));
+    for (;;)
+    {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        const int error = ::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < 1024 * 1024)
+        {
+            buffer.resize (buffer.size() * 2);
+            continue;
+        }
+        if (error == 0 && found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            return juce::File (juce::CharPointer_UTF8 (found->pw_dir));
+        return {}; // no home folder at all: nothing is kept anywhere
+    }
+}
+
 // The framework's own lookup (the first XDG_DOCUMENTS_DIR line of ~/.config/user-dirs.dirs that
 // names a folder, else ~/Documents), except that a relative value counts as unset: the framework
 // would take it below the host's working folder, wherever that happens to be. The file is read
@@ -22,7 +57,9 @@ juce::File overrideOf (const juce::File& f)
 juce::File xdgDocumentsFolder()
 {
     constexpr juce::int64 maxConfigBytes = 64 * 1024;
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto home = homeFolder();
+    if (home == juce::File())
+        return {};
 
     if (const auto config = BoundedFile::readText (home.getChildFile (".config/user-dirs.dirs"), maxConfigBytes))
     {
@@ -44,13 +81,21 @@ juce::File xdgDocumentsFolder()
 }
 #endif
 
-// one child per folder name, never a separator typed into a name
+// one child per folder name, never a separator typed into a name; no root, no folder (a child of
+// none would be a folder under "/")
 template <size_t n>
 juce::File below (juce::File root, const char* const (&path)[n])
 {
+    if (root == juce::File())
+        return {};
     for (const auto* name : path)
         root = root.getChildFile (name);
     return root;
+}
+
+juce::File fileIn (const juce::File& folder, const char* name)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
 } // namespace
 
@@ -83,22 +128,22 @@ juce::File userPresetFolder()
 
 juce::File settingsFile()
 {
-    return below (documentsRoot(), ProductIdentity::settingsPath).getChildFile (ProductIdentity::settingsFile);
+    return fileIn (below (documentsRoot(), ProductIdentity::settingsPath), ProductIdentity::settingsFile);
 }
 
 juce::File factoryPresetFolder()
 {
-    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySet);
+    return fileIn (below (commonDataRoot(), ProductIdentity::factorySetsPath), ProductIdentity::factorySet);
 }
 
 juce::File factoryPresetFallbackFolder()
 {
-    return below (commonDataRoot(), ProductIdentity::factorySetsPath).getChildFile (ProductIdentity::factorySetFallback);
+    return fileIn (below (commonDataRoot(), ProductIdentity::factorySetsPath), ProductIdentity::factorySetFallback);
 }
 
 juce::File userManualFile()
 {
-    return below (commonDataRoot(), ProductIdentity::manualPath).getChildFile (ProductIdentity::manualFile);
+    return fileIn (below (commonDataRoot(), ProductIdentity::manualPath), ProductIdentity::manualFile);
 }
 
 ScopedRoots::ScopedRoots (const juce::File& documents, const juce::File& commonData)

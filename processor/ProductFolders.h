@@ -7,7 +7,9 @@
 //
 //   documents root    the user's Documents folder (JUCE's userDocumentsDirectory: on Linux
 //                     XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs when that names a folder by
-//                     an absolute path, else $HOME/Documents, read at every call)
+//                     an absolute path, else ~/Documents, read at every call; the home folder ~ is
+//                     HOME when that is an absolute path, else the account's own, so an empty or
+//                     relative HOME never moves the folders to "/" or the host's working folder)
 //   common-data root  the machine-wide program-data folder (JUCE's commonApplicationDataDirectory:
 //                     C:\ProgramData on Windows, /opt on Linux)
 //

@@ -119,16 +119,43 @@ using OptionsMenuOpeners = OpenerFixture;
 TEST_F (OptionsMenuOpeners, ThePresetFolderGoesToTheOpenerAsOneArgumentWhateverItsPathHolds)
 {
     ScopedFolders awkward (awkwardHome);
+    awkward.presetFolder().createDirectory();
     openEditor();
 
-    // a missing folder is not made just to be opened
-    editor->optionsMenuItemChosen (presetFolder);
-    awkward.presetFolder().createDirectory();
     editor->optionsMenuItemChosen (presetFolder);
 
     const auto calls = stub.waitForCalls (1);
     EXPECT_EQ (calls.joinIntoString ("\n"), "call\narg " + awkward.presetFolder().getFullPathName());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+}
+
+TEST_F (OptionsMenuOpeners, AMissingPresetFolderIsMadeAsTheFirstWindowMakesItThenOpened)
+{
+    // the fallback set seeds a new folder, as when the first window opens
+    const auto fallback = folders.factorySets().getChildFile ("All");
+    fallback.createDirectory();
+    ASSERT_TRUE (fallback.getChildFile ("Seed.vqtp").replaceWithText ("<velmorPatch/>"));
+    openEditor();
+    ASSERT_TRUE (folders.presetFolder().getChildFile ("Seed.vqtp").existsAsFile());
+
+    // the player deletes the folder while the window is open
+    ASSERT_TRUE (folders.presetFolder().deleteRecursively());
+    editor->optionsMenuItemChosen (presetFolder);
+
+    EXPECT_TRUE (folders.presetFolder().getChildFile ("Seed.vqtp").existsAsFile());
+    const auto calls = stub.waitForCalls (1);
+    EXPECT_EQ (calls.joinIntoString ("\n"), "call\narg " + folders.presetFolder().getFullPathName());
+    auto& alert = childAs<VelmorAlertComponent> (Child::alert_);
+    EXPECT_FALSE (alert.isVisible());
+
+    // a folder that cannot be made (a file stands where Documents should be) is not opened: the
+    // player is told where the presets belong
+    ASSERT_TRUE (folders.documents().deleteRecursively());
+    ASSERT_TRUE (folders.documents().replaceWithText ("not a folder"));
+    editor->optionsMenuItemChosen (presetFolder);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (alert.getMessage(), "Couldn't open the preset folder.\nYour presets are in:\n\n\"" + folders.presetFolder().getFullPathName() + "\"");
+    EXPECT_EQ (stub.waitForCalls (1), calls);
 }
 
 TEST_F (OptionsMenuOpeners, TheManualIsOpenedNeverRunEvenWhenItIsExecutable)
@@ -201,11 +228,8 @@ TEST_F (OptionsMenuWithoutOpener, TellsWhereThePresetFolderTheManualAndTheWebPag
     openEditor();
     auto& alert = childAs<VelmorAlertComponent> (Child::alert_);
 
-    // a folder that is not there is neither made nor reported
-    editor->optionsMenuItemChosen (presetFolder);
-    EXPECT_FALSE (alert.isVisible());
-    EXPECT_FALSE (folders.presetFolder().exists());
-    folders.presetFolder().createDirectory();
+    // the preset folder is not there yet: it is made, and then the opener is missed
+    ASSERT_FALSE (folders.presetFolder().exists());
 
     struct Row { int item; juce::String message; };
     const Row rows[] = {
@@ -222,6 +246,7 @@ TEST_F (OptionsMenuWithoutOpener, TellsWhereThePresetFolderTheManualAndTheWebPag
         EXPECT_FALSE (alert.getCancelButton().isVisible());
         alert.hide();
     }
+    EXPECT_TRUE (folders.presetFolder().isDirectory());
 }
 
 // Every message of the window's own alert, with the longest paths it can show: a home folder deep

@@ -1,10 +1,14 @@
 // The preset bar's answers to the player: "Save Preset" overwrites only a preset file inside the
-// preset folder (after asking), a preset that cannot be loaded says so and changes nothing, and
-// previous and next with no preset in the folder do nothing.
+// preset folder (after asking), a preset that cannot be loaded says so and changes nothing,
+// previous and next with no preset in the folder do nothing and follow the folder as it is at the
+// press, and a preset change costs one scan of the folder.
 
 #include "EditorTestSupport.h"
 
 #include "kit/VelmorAlertComponent.h"
+#include "kit/VelmorPresetMenu.h"
+
+#include <functional>
 
 namespace
 {
@@ -148,4 +152,84 @@ TEST_F (PresetBar, PreviousAndNextDoNothingWithNoPresetToStepTo)
     editor->selectNextPreset();
     EXPECT_EQ (processor->getPresetPath(), "Funk.vqtp");
     EXPECT_FLOAT_EQ (parameter ("q").getValue(), 0.9f);
+}
+
+namespace
+{
+// Good presets of ours at these paths below the preset folder, each with its own q.
+void writePresets (EditorFixture& f, std::initializer_list<const char*> paths)
+{
+    float q = 0.1f;
+    for (auto* path : paths)
+    {
+        f.automate ("q", q += 0.1f);
+        const auto file = f.folders.presetFolder().getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (f.processor->createPatchXml (true).toString()));
+    }
+}
+
+// a preset change, then the ticks that show it and check it again
+void settle (EditorFixture& f)
+{
+    for (int i = 0; i < 4; ++i)
+        f.tick();
+}
+} // namespace
+
+TEST_F (PresetBar, EveryPresetChangeScansThePresetFolderOnce)
+{
+    writePresets (*this, { "A/1.vqtp", "A/2.vqtp", "3.vqtp" });
+    processor->setPresetPath ("3.vqtp");
+    openEditor();
+    auto& menu = childAs<VelmorPresetMenu> (Child::presetMenu_);
+    settle (*this);
+    EXPECT_EQ (menu.getScanCount(), 1) << "the window opening";
+    EXPECT_EQ (menu.getText(), "3");
+
+    auto& ab = childAs<juce::Button> (Child::abButton_);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "next", [&] { editor->selectNextPreset(); } },
+        { "previous", [&] { editor->selectPreviousPreset(); } },
+        // the popup is scanned as it opens, and a choice loads from that list
+        { "a choice from the menu", [&] { menu.rebuildMenu(); menu.menuItemChosen (2); } },
+        { "the host selects a program", [&] { processor->setCurrentProgram (3); } },
+        { "A/B", [&] { ab.setToggleState (! ab.getToggleState(), juce::dontSendNotification); editor->switchAB(); } },
+        { "the host sets the state", [&] { juce::MemoryBlock state; processor->getStateInformation (state);
+                                           processor->setStateInformation (state.getData(), (int) state.getSize()); } },
+    };
+    for (const auto& [change, make] : changes)
+    {
+        const int before = menu.getScanCount();
+        make();
+        settle (*this);
+        EXPECT_EQ (menu.getScanCount() - before, 1) << change;
+    }
+    EXPECT_FALSE (child (Child::alert_).isVisible()) << messageOf (child (Child::alert_));
+}
+
+TEST_F (PresetBar, PreviousAndNextFollowPresetsThatVanishWhileTheWindowIsOpen)
+{
+    writePresets (*this, { "1.vqtp", "2.vqtp", "3.vqtp", "4.vqtp" });
+    processor->setPresetPath ("1.vqtp");
+    openEditor();
+    settle (*this);
+    auto& alert = child (Child::alert_);
+    const auto remove = [&] (const char* name) { ASSERT_TRUE (folders.presetFolder().getChildFile (name).deleteFile()); };
+
+    struct Step { const char* gone; bool next; const char* shown; };
+    const Step steps[] = {
+        { "2.vqtp", true, "3.vqtp" },      // the one after the shown preset: stepped over
+        { "3.vqtp", true, "1.vqtp" },      // the shown one: the steps start over, next at the first
+        { "1.vqtp", false, "4.vqtp" },     // and previous at the last
+        { "4.vqtp", true, "4.vqtp" },      // none left: nothing to step to, nothing reported
+    };
+    for (const auto& s : steps)
+    {
+        remove (s.gone);
+        s.next ? editor->selectNextPreset() : editor->selectPreviousPreset();
+        settle (*this);
+        EXPECT_FALSE (alert.isVisible()) << s.gone << ": " << messageOf (alert);
+        EXPECT_EQ (processor->getPresetPath(), s.shown) << s.gone;
+    }
 }

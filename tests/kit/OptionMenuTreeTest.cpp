@@ -1,6 +1,7 @@
 // The folder-tree menu on real folders: menu order, ids, stepping, the current file, notifying,
 // hidden files, links to folders (followed, loops not), and a scan that neither runs away on a
-// deep or huge tree nor hides presets behind other files, and says when it cut the list.
+// deep or huge tree nor hides presets behind other files or behind a huge linked tree, and says
+// when it cut the list.
 
 #include "kit/VelmorOptionMenuTree.h"
 #include "tests/kit/PresetTestSupport.h"
@@ -325,11 +326,12 @@ TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItemsAndSaysSoOnce)
     EXPECT_GT (menu.getNextItemId() - 1, VelmorOptionMenuTree::maxScanEntries - 10);
     EXPECT_TRUE (menu.isListCut());
 
-    // the root menu: the sub-folder, then (the root's own preset cut) one line that says so,
-    // which cannot be chosen
+    // the root menu: the sub-folder, the root's own preset (taken before the sub-folder's), then
+    // one line that says the list was cut, which cannot be chosen
     const auto root = describe (menu.getRootMenu());
     ASSERT_GE (root.size(), 2);
     EXPECT_EQ (root[0], "Many/");
+    EXPECT_TRUE (root.contains ("Root.vqtp #" + juce::String (menu.getNextItemId() - 1)));
     const auto rootMenu = menu.getRootMenu();
     juce::PopupMenu::MenuItemIterator it (rootMenu);
     juce::StringArray notices;
@@ -343,4 +345,65 @@ TEST_F (OptionMenuTree, TheScanTakesAtMostItsBudgetOfItemsAndSaysSoOnce)
     const auto before = menu.getCurrentFile();
     menu.menuItemChosen (std::numeric_limits<int>::max());
     EXPECT_EQ (menu.getCurrentFile(), before);
+}
+
+TEST_F (OptionMenuTree, AHugeTreeBehindALinkCrowdsOutNothingBesideItOrAfterIt)
+{
+    // a link sorted first, to a tree with more below it than the scan takes (as "/" has)
+    const auto huge = temporaryHome.outside().getChildFile ("huge");
+    const auto deep = huge.getChildFile ("x/y");
+    deep.createDirectory();
+    for (int i = 0; i < VelmorOptionMenuTree::maxScanEntries + 10; ++i)
+        deep.getChildFile ("f" + juce::String (i) + ".vqtp").create();
+    ASSERT_TRUE (makeLink (presetFile ("A Linked"), huge.getFullPathName()));
+    makeFiles ({ "Top.vqtp", "B Later/Late.vqtp", "B Later/Deeper/Deep.vqtp" });
+
+    menu.setCurrentFile ("Top.vqtp");
+    EXPECT_TRUE (menu.isListCut());
+    juce::StringArray ours;
+    for (int i = 0; i < menu.getNextItemId() - 1; ++i)
+        if (! menu.getItemPath (i).contains ("A Linked"))
+            ours.add (menu.getItemPath (i).fromFirstOccurrenceOf (temporaryHome.presets.getFullPathName() + "/", false, false));
+    EXPECT_EQ (ours.joinIntoString ("|"), "B Later/Deeper/Deep.vqtp|B Later/Late.vqtp|Top.vqtp");
+
+    // the menu keeps its order: the linked tree first, as its name sorts, then the later folder
+    const auto root = describe (menu.getRootMenu());
+    ASSERT_GE (root.size(), 2);
+    EXPECT_EQ (root[0], "A Linked/");
+    EXPECT_TRUE (root.contains ("B Later/"));
+    EXPECT_TRUE (root.contains ("Top.vqtp #" + juce::String (menu.getCurrentIndex()) + " *"));
+
+    // and previous and next reach them all: the last item is the top-level preset
+    menu.selectPrevious();
+    menu.selectNext();
+    EXPECT_EQ (menu.getCurrentFile(), "Top.vqtp");
+    menu.selectNext();
+    EXPECT_TRUE (menu.getCurrentFile().startsWith ("A Linked/")) << menu.getCurrentFile();
+}
+
+TEST_F (OptionMenuTree, ShowingAFileAgainTakesItFromTheLastScanWithoutScanning)
+{
+    makeFiles ({ "A/1.vqtp", "2.vqtp" });
+    menu.setCurrentFile ("2.vqtp");
+    const int scans = menu.getScanCount();
+    makeFiles ({ "3.vqtp" });
+
+    struct Row { const char* path; const char* text; int id; };
+    const Row rows[] = {
+        { "A/1.vqtp", "1", 1 },
+        { "A\\1.vqtp", "1", 1 },
+        { "3.vqtp", "3", 1 },   // made after the scan: not an item until the next one
+        { "2.vqtp", "2", 2 },
+    };
+    for (const auto& row : rows)
+    {
+        menu.showFile (row.path);
+        EXPECT_EQ (menu.getText(), row.text) << row.path;
+        EXPECT_EQ (menu.getCurrentIndex(), row.id) << row.path;
+    }
+    EXPECT_EQ (menu.getScanCount(), scans);
+
+    menu.setCurrentFile ("3.vqtp");
+    EXPECT_EQ (menu.getCurrentIndex(), 3);
+    EXPECT_EQ (menu.getScanCount(), scans + 1);
 }

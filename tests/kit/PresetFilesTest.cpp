@@ -223,3 +223,45 @@ TEST_F (PresetFiles, NamesAsLongAsTheFileSystemTakesAreWritten)
     EXPECT_EQ (temporaryHome.presets.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
         << "only the long preset, no temporary file";
 }
+
+TEST_F (PresetFiles, ASaveClearsAwayOurOwnTemporaryFilesThatAKilledSaveLeftThere)
+{
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+    const auto outsideTarget = temporaryHome.outside().getChildFile ("target");
+    ASSERT_TRUE (outsideTarget.replaceWithText ("kept"));
+
+    struct Row { const char* name; bool stale; bool removed; };
+    const Row rows[] = {
+        { ".0123abcd.tmp", true, true },        // ours, left for two minutes
+        { ".deadbeef.tmp", true, true },
+        { ".0123abce.tmp", false, false },      // ours, but a save may be writing it now
+        { ".0123ABCD.tmp", true, false },       // not a name we give
+        { ".0123abc.tmp", true, false },
+        { ".0123abcde.tmp", true, false },
+        { ".0123abcg.tmp", true, false },
+        { "0123abcdx.tmp", true, false },
+        { ".0123abcd.tmp.vqtp", true, false },
+        { "Lead.vqtp", true, false },
+        { "Sub/.0123abcd.tmp", true, false },   // another folder than the one saved into
+    };
+    for (const auto& row : rows)
+    {
+        const auto f = writePresetText (row.name, "left over");
+        if (row.stale)
+            ASSERT_TRUE (f.setLastModificationTime (old)) << row.name;
+    }
+    // a folder and a link of our name are not ours to remove
+    const auto folder = presetFile (".00000000.tmp");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (makeLink (presetFile (".11111111.tmp"), outsideTarget.getFullPathName()));
+    for (const auto& f : { folder, outsideTarget })
+        ASSERT_TRUE (f.setLastModificationTime (old));
+
+    ASSERT_TRUE (VelmorPresetFiles::writeDocument (presetFile ("New.vqtp"), juce::XmlElement ("velmorPatch")));
+
+    for (const auto& row : rows)
+        EXPECT_EQ (presetFile (row.name).exists(), ! row.removed) << row.name;
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_TRUE (presetFile (".11111111.tmp").isSymbolicLink());
+    EXPECT_EQ (outsideTarget.loadFileAsString(), "kept");
+}

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST (ProductFolders, EveryLocationHangsBelowItsRootOneFolderPerElement)
 {
@@ -105,5 +107,39 @@ TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
     previousWorkingFolder.setAsCurrentWorkingDirectory();
     working.deleteRecursively();
     mine.deleteRecursively();
+}
+
+// HOME empty, relative or unset counts as unset: the folders are the account's own, never under
+// "/" or the host's working folder (and "~" does not send the lookup round in circles).
+TEST (ProductFolders, AnEmptyOrRelativeHomeGivesTheAccountsFolders)
+{
+    const auto* account = ::getpwuid (::getuid());
+    ASSERT_NE (account, nullptr);
+    const juce::String accountHome (account->pw_dir);
+    const auto testHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+
+    // a working folder with folders of those names, where a relative HOME would lead
+    const auto working = juce::File::createTempFile ("qt2914-cwd");
+    for (auto* name : { "relative/Documents", "Documents" })
+        working.getChildFile (name).createDirectory();
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    working.setAsCurrentWorkingDirectory();
+
+    ::setenv ("HOME", accountHome.toRawUTF8(), 1);
+    const auto accountDocuments = ProductFolders::documentsRoot();
+    EXPECT_TRUE (accountDocuments.getFullPathName().startsWith (accountHome)) << accountDocuments.getFullPathName();
+
+    for (const char* home : { "", "relative", ".", "./relative", "~", "~/relative", (const char*) nullptr })
+    {
+        const juce::String name = home == nullptr ? "unset" : "\"" + juce::String (home) + "\"";
+        home == nullptr ? ::unsetenv ("HOME") : ::setenv ("HOME", home, 1);
+        EXPECT_EQ (ProductFolders::documentsRoot().getFullPathName(), accountDocuments.getFullPathName()) << name;
+        EXPECT_TRUE (ProductFolders::userPresetFolder().isAChildOf (accountDocuments)) << name;
+        EXPECT_TRUE (ProductFolders::settingsFile().isAChildOf (accountDocuments)) << name;
+    }
+
+    ::setenv ("HOME", testHome.toRawUTF8(), 1);
+    previousWorkingFolder.setAsCurrentWorkingDirectory();
+    working.deleteRecursively();
 }
 #endif

@@ -72,11 +72,16 @@ int main()
     const auto inSubFolder = presets.getChildFile ("Funk\\Quack.vqtp");
     c.expect (inSubFolder.getParentDirectory().getFileName() == "Funk", "a backslash in a preset path is no separator");
     // written as the plug-in writes (a temporary file renamed over the old one), twice: the
-    // second time replaces a file that exists
+    // second time replaces a file that exists. A temporary file that a killed save left there two
+    // minutes ago goes with the first.
     c.expect (inSubFolder.getParentDirectory().createDirectory().wasOk(), "cannot create " + inSubFolder.getParentDirectory().getFullPathName());
     for (const auto& f : { inSubFolder, locations[1].file })
     {
         c.expect (f.getParentDirectory().createDirectory().wasOk(), "cannot create the folder of " + f.getFullPathName());
+        const auto stale = f.getSiblingFile (".0123abcd.tmp");
+        c.expect (stale.replaceWithText ("left over")
+                      && stale.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2)),
+                  "cannot leave " + stale.getFullPathName());
         for (const auto* text : { "<first/>", "<second/>" })
             c.expect (DurableFile::replaceWithText (f, text) && f.loadFileAsString() == text, "cannot write " + f.getFullPathName());
         c.expect (f.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.tmp") == 0,

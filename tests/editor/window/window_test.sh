@@ -8,7 +8,8 @@
 # manual (mounted where the plug-in looks, for the host alone: tools/with-common-data.sh), and a
 # stub xdg-open first on PATH that logs its argument list.
 # Screenshots (OUTPUT_DIR/FORMAT_*.png): defaults, the options menu, the learn menu, the about box,
-# a loaded and a modified preset, the overwrite question. KEEP_WINDOW_LOG=FILE keeps the host's event log.
+# a loaded and a modified preset, the overwrite question, the preset menu with a link to "/".
+# KEEP_WINDOW_LOG=FILE keeps the host's event log.
 set -uo pipefail
 
 host=$1
@@ -359,6 +360,48 @@ if open_options_item 1 "Save Preset" \
     check "  CANCEL closes the question" wait_region_changed "$window_area" "$out/${format}_overwrite_question.png"
     check "  CANCEL leaves the preset file as it was" test "$(md5sum < "$preset_file")" = "$before"
 fi
+
+# --- a link to "/" among the presets (links are followed): the presets beside it and in a folder
+# after it stay listed, so previous and next reach them. The time from the click to the name on
+# screen is printed for each press, first without the link, then with it (not checked: the screen
+# reads of this script take part of it)
+presets=$HOME/Documents/Velmor/Presets/SonovraQT2914
+mkdir -p "$presets/Z Later"
+cp "$factory/Bass/Bass Wah.vqtp" "$presets/Z Later/"
+shown_names="Lead Sweep (B)|Rhythm Funk (A)|Bass Wah|Lead Sweep (B)*|Rhythm Funk (A)*|Bass Wah*"
+shows_preset() { [ "$(cmd text "$shown_names")" = "$1" ]; }
+step_to() { # situation, button, the preset it leads to
+    local start
+    start=$(now_us)
+    click_on "$2"
+    if wait_until "$wait_cap" shows_preset "$3"; then
+        pass "$1, $2 shows $3"
+        echo "latency: $format $2 $1, click to the name on screen: $((($(now_us) - start) / 1000)) ms"
+    else
+        fail "$1, $2 shows $3 (it shows $(cmd text "$shown_names"))"
+    fi
+    check "  and no alert" test "$(cmd dialog)" = none
+}
+step_to "without a link" presetIncButton_ 'Rhythm Funk (A)'
+step_to "without a link" presetDecButton_ 'Lead Sweep (B)'
+ln -s / "$presets/A System"
+step_to "with a link to /" presetIncButton_ 'Rhythm Funk (A)'
+step_to "with a link to /" presetDecButton_ 'Lead Sweep (B)'
+step_to "with a link to /" presetDecButton_ 'Bass Wah'
+step_to "with a link to /" presetIncButton_ 'Lead Sweep (B)'
+# the preset menu as the player sees it: the linked tree, the later folder, the presets, and the
+# line that says the list was cut
+grab_region "$work/before-menu.png" "$menu_area"
+click_on presetMenu_
+if wait_until "$wait_cap" menu_open; then
+    without_nudges shot "with a link to /, the preset menu opens" preset_menu_link "$menu_area" "$work/before-menu.png"
+    xdotool key Escape
+    check "  Escape or a click outside closes it" wait_until "$wait_cap" menu_gone_or_click_outside
+else
+    fail "with a link to /, the preset menu opens"
+fi
+rm "$presets/A System"
+rm -r "$presets/Z Later"
 
 # --- closing the window with a menu open
 kept=$(cmd get level)
