@@ -338,13 +338,13 @@ private:
         return true;
     }
 
-    // Texts are drawn in the dialog font; a text whose lines need more room than its box has is cut
-    // off (the lines below the box are not drawn, a line across its edge is half drawn).
-    static std::vector<std::string> cutOff (HWND dialog, HFONT font)
+    // A text whose lines need more room than its box has is cut off (the lines below the box are
+    // not drawn, a line across its edge is half drawn).
+    static std::vector<std::string> cutOff (HWND dialog)
     {
         std::vector<std::string> problems;
         const auto dc = GetDC (dialog);
-        const auto old = SelectObject (dc, font);
+        const auto old = SelectObject (dc, fontOf (0));
         for (auto c : children (dialog))
         {
             if (! IsWindowVisible (c) || GetParent (c) != dialog)
@@ -370,6 +370,7 @@ private:
                 if (! push)
                     room.left += GetSystemMetrics (SM_CXMENUCHECK) + 4;
             }
+            SelectObject (dc, fontOf (GetDlgCtrlID (c)));
             RECT need { 0, 0, room.right - room.left, 0 };
             const UINT flags = DT_CALCRECT | DT_EXPANDTABS | ((style & SS_NOPREFIX) != 0 && isStatic ? DT_NOPREFIX : 0)
                              | ((isStatic || (style & BS_MULTILINE)) ? DT_WORDBREAK : DT_SINGLELINE);
@@ -385,20 +386,20 @@ private:
         return problems;
     }
 
-    // The font the wizard's dialogs are made with (their templates name "MS Shell Dlg", 8 points); a
-    // dialog of our own built the same way gets the same one from the system.
-    static HFONT dialogFont()
+    // The fonts the wizard draws its texts in (a font cannot be asked of another process's control):
+    // the dialogs' own ("MS Shell Dlg", 8 points), bold for the header's title, bold at 12 points
+    // for the title of the welcome and finish pages.
+    static HFONT fontOf (int controlId)
     {
-        static HFONT font = [] {
-            NONCLIENTMETRICSW metrics { sizeof (metrics) };
+        auto make = [] (int points, int weight) {
             const auto dc = GetDC (nullptr);
-            const int height = -MulDiv (8, GetDeviceCaps (dc, LOGPIXELSY), 72);
+            const int height = -MulDiv (points, GetDeviceCaps (dc, LOGPIXELSY), 72);
             ReleaseDC (nullptr, dc);
-            (void) metrics;
-            return CreateFontW (height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+            return CreateFontW (height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg");
-        }();
-        return font;
+        };
+        static const HFONT plain = make (8, FW_NORMAL), headerTitle = make (8, FW_BOLD), pageTitle = make (12, FW_BOLD);
+        return controlId == 1037 ? headerTitle : controlId == 1201 ? pageTitle : plain;
     }
 
     bool fits()
@@ -407,8 +408,8 @@ private:
         const auto p = page();
         if (w == nullptr || p == nullptr)
             return fail ("no wizard page to look at");
-        auto problems = cutOff (p, dialogFont());
-        for (auto& problem : cutOff (w, dialogFont()))
+        auto problems = cutOff (p);
+        for (auto& problem : cutOff (w))
             problems.push_back (std::move (problem));
         for (const auto& problem : problems)
             std::printf ("FAILED: cut off: %s\n", problem.c_str());
