@@ -1,6 +1,7 @@
-; The uninstaller, built on its own so that its version resource names it (NSIS gives an
-; uninstaller that the installer writes the installer's resource). makensis writes it while it
-; compiles this script; plugin/windows/CMakeLists.txt copies it out and the installer ships it:
+; The uninstaller, built on its own so that its version resource describes it (one that an
+; installer writes when it runs carries the installer's resource). makensis makes it while it
+; compiles this script, !uninstfinalize copies it into the build tree, and the installer ships it
+; (plugin/windows/CMakeLists.txt):
 ;     makensis -DCONFIG=<installer-config.nsh> uninstaller.nsi
 ;
 ; It removes what the installer wrote and the folders that are empty afterwards. It never touches
@@ -12,7 +13,7 @@
 !addincludedir "${__FILEDIR__}"
 !include "product.nsh"
 
-; what makensis writes besides the uninstaller; never run
+; the installer makensis writes beside it: never run, it only asks for the uninstaller
 OutFile "${UNINSTALLER_BUILD_DIR}/uninstaller-builder.exe"
 !uninstfinalize '"${CMAKE_COMMAND}" -E copy "%1" "${UNINSTALLER_EXE}"' = 0
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} ${VERSION} uninstaller"
