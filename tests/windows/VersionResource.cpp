@@ -4,10 +4,8 @@
 // KEY is a string of the resource (CompanyName, FileDescription, FileVersion, LegalCopyright,
 // ProductName, ProductVersion, ...) or "Fixed", the binary file and product version (a.b.c.d).
 // Prints every value asked for; exit status 0 when every file has a resource and all values match.
-#ifndef WIN32_LEAN_AND_MEAN
- #define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "WideText.h"
+
 
 #include <cstdio>
 #include <string>
@@ -15,24 +13,6 @@
 
 namespace
 {
-std::wstring wide (const char* s)
-{
-    const int n = MultiByteToWideChar (CP_UTF8, 0, s, -1, nullptr, 0);
-    std::wstring w ((size_t) (n > 0 ? n - 1 : 0), L'\0');
-    if (n > 1)
-        MultiByteToWideChar (CP_UTF8, 0, s, -1, w.data(), n);
-    return w;
-}
-
-std::string utf8 (const std::wstring& w)
-{
-    const int n = WideCharToMultiByte (CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string s ((size_t) (n > 0 ? n - 1 : 0), '\0');
-    if (n > 1)
-        WideCharToMultiByte (CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 std::string quad (DWORD high, DWORD low)
 {
     return std::to_string (HIWORD (high)) + "." + std::to_string (LOWORD (high)) + "."

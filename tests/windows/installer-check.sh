@@ -1,49 +1,32 @@
 #!/usr/bin/env bash
 # The Windows installer as a user meets it, in a fresh wine prefix (inside tools/with-xvfb.sh and
 # tools/with-wine.sh):
-#   installer-check.sh INSTALLER WINDOWS_TESTHOST VERSION_READER FACTORY_PRESETS MANUAL VERSION SCREENSHOT_PNG
+#   installer-check.sh INSTALLER WINDOWS_TESTHOST VERSION_READER COMMAND_RUNNER FACTORY_PRESETS MANUAL VERSION SCREENSHOT_PNG
 #
 #  1. The installer runs silently (/S) and puts every file where it belongs, and nothing else:
 #     the VST3 bundle, the VST2 DLL, the factory presets, the manual and the uninstaller, each the
 #     same as its source; Add/Remove Programs lists the product.
-#  2. Both installed DLLs and the installer carry a version resource with the product's identity.
-#  3. The host checks pass on the installed VST3 (and the VST2's identity) where it was installed.
+#  2. Both installed DLLs, the installer and the uninstaller carry a version resource with the
+#     product's identity, each describing what it is.
+#  3. The host checks pass on the installed VST3, named by its bundle folder as hosts name it (and
+#     the VST2's identity), where it was installed.
 #  4. The first plug-in window copies the installed factory presets into the user's Documents
 #     folder (screenshot of that window). The user then changes a copied preset and saves one of
 #     their own.
-#  5. The uninstaller, started silently as Add/Remove Programs names it, removes every installed
-#     file, the folders it made and its registry entry, and leaves the user's Documents folder
-#     exactly as it was.
+#  5. The quiet uninstall as Add/Remove Programs names it (QuietUninstallString), run the way
+#     deployment tools run it, returns only when it has removed every installed file, the folders it
+#     made and its registry entry; its own file goes right after. It leaves the user's Documents
+#     folder exactly as it was.
 #  6. Installing again offers the VST2 folder chosen the last time (silently: uses it), and
 #     replaces the DLL there.
 # Each step prints how long it took (for the record; nothing here asserts a time).
 set -euo pipefail
-export LC_ALL=C # one sort order for the file lists
-[ $# -eq 7 ] || { echo "usage: $0 INSTALLER WINDOWS_TESTHOST VERSION_READER FACTORY_PRESETS MANUAL VERSION SCREENSHOT_PNG" >&2; exit 2; }
-installer=$1 testhost=$2 version_reader=$3 factory=$4 manual=$5 version=$6 screenshot=$7
+[ $# -eq 8 ] || { echo "usage: $0 INSTALLER WINDOWS_TESTHOST VERSION_READER COMMAND_RUNNER FACTORY_PRESETS MANUAL VERSION SCREENSHOT_PNG" >&2; exit 2; }
+installer=$1 testhost=$2 version_reader=$3 runner=$4 factory=$5 manual=$6 version=$7 screenshot=$8
 here=$(cd "$(dirname "$0")" && pwd)
-wine=$QT2914_WINE
-drive_c="$WINEPREFIX/drive_c"
+source "$here/installer-lib.sh"
 work=$(mktemp -d /tmp/qt2914-installer.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
-step_started=$SECONDS
-step() { echo "-- $* (previous step: $((SECONDS - step_started)) s)"; step_started=$SECONDS; }
-
-# what Windows calls C:\... is $drive_c/... here
-linux_path() { local p=${1#C:\\}; echo "$drive_c/${p//\\//}"; }
-# every file and link on drive C, links not followed (the user folders link into HOME)
-snapshot() { (cd "$drive_c" && find . -xdev \( -type f -o -type l \) | sort); }
-
-product_key=SonovraQT2914
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_key"
-vst3_module="C:\\Program Files\\Common Files\\VST3\\$product_key.vst3\\Contents\\x86_64-win\\$product_key.vst3"
-vst2_dll="C:\\Program Files\\VSTPlugins\\$product_key.dll"
-factory_set="C:\\ProgramData\\Velmor\\Default Presets\\$product_key\\Ver.1.0.0"
-manual_file="C:\\ProgramData\\Velmor\\User Manuals\\$product_key Manual.pdf"
-uninstaller="C:\\Program Files\\Velmor\\$product_key\\Uninstall $product_key.exe"
 
 step "installer $(basename "$installer") ($(stat -c %s "$installer") bytes), silent"
 snapshot > "$work/before"
@@ -75,10 +58,10 @@ value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$work/entry"; }
 [ "$(value Publisher)" = "Velmor" ] || fail "Add/Remove Programs shows publisher '$(value Publisher)'"
 [ "$(value UninstallString)" = "\"$uninstaller\"" ] || fail "the uninstall command is '$(value UninstallString)'"
 echo "Add/Remove Programs: $(value DisplayName) $(value DisplayVersion) by $(value Publisher)," \
-     "$(value EstimatedSize) KB; uninstall: $(value QuietUninstallString)"
+     "$(($(value EstimatedSize))) KB; uninstall: $(value QuietUninstallString)"
 
 step "version resources (objdump and the Windows version API)"
-for f in "$vst3_module" "$vst2_dll" "$installer"; do
+for f in "$vst3_module" "$vst2_dll" "$installer" "$uninstaller"; do
     [ -f "$f" ] && p=$f || p=$(linux_path "$f")
     x86_64-w64-mingw32-objdump -h "$p" > "$work/sections"
     grep ' \.rsrc ' "$work/sections" | sed "s|^|$(basename "$p"): |" || fail "$f has no .rsrc section"
@@ -91,15 +74,18 @@ resources() { # per DLL: file, description, original file name
                "LegalCopyright=Copyright (C) Velmor. Free software under the GNU General Public License, version 3.")
         shift 3
     done
-    "$wine" "$version_reader" "${args[@]}" "file=Z:$installer" "ProductName=Sonovra QT2914" "CompanyName=Velmor" \
-        "ProductVersion=$version" "FileDescription=Sonovra QT2914 $version installer" | tr -d '\r'
+    for f in "Z:$installer installer" "$uninstaller uninstaller"; do
+        args+=("file=${f% *}" "ProductName=Sonovra QT2914" "CompanyName=Velmor" "ProductVersion=$version"
+               "FileDescription=Sonovra QT2914 $version ${f##* }")
+    done
+    "$wine" "$version_reader" "${args[@]}" | tr -d '\r'
 }
 resources "$vst3_module" "Sonovra QT2914 VST3 plug-in" "$product_key.vst3" \
           "$vst2_dll" "Sonovra QT2914 VST2-compatible plug-in" "$product_key.dll" \
     || fail "the version resources"
 
 step "host checks on the installed plug-ins"
-"$wine" "$testhost" vst3 "$vst3_module" identity parameters audio midi state programs program-state class-ids \
+"$wine" "$testhost" vst3 "$vst3_bundle" identity parameters audio midi state programs program-state class-ids \
     || fail "the installed VST3 failed the host checks"
 "$wine" "$testhost" vst2 "$vst2_dll" identity || fail "the installed VST2 failed the identity check"
 
@@ -108,7 +94,7 @@ documents=$(find "$drive_c/users" -mindepth 2 -maxdepth 2 -name Documents ! -pat
 presets="$documents/Velmor/Presets/$product_key"
 settings="$documents/Velmor/Settings/$product_key.setting"
 [ ! -e "$presets" ] || fail "the user had a preset folder before the first window"
-"$here/editor-screenshot.sh" "$testhost" vst3 "$vst3_module" "$screenshot" 325x454 \
+"$here/editor-screenshot.sh" "$testhost" vst3 "$vst3_bundle" "$screenshot" 325x454 \
     || fail "the installed VST3's window"
 if diff -r "$factory" "$presets" > /dev/null; then
     echo "the first window copied $(find "$presets" -name '*.vqtp' | wc -l) factory presets into Documents"
@@ -124,20 +110,22 @@ mkdir -p "$presets/Mine"
 cp "$presets/$changed" "$presets/Mine/My Sound.vqtp"
 (cd "$documents" && find -L Velmor -type f -exec md5sum {} + | sort) > "$work/documents-before"
 
-step "uninstaller, silent, as Add/Remove Programs names it"
-[ -f "$(linux_path "$uninstaller")" ] || fail "no uninstaller at $uninstaller"
-"$wine" "$uninstaller" /S || fail "the uninstaller exited with status $?"
-# It goes on in a copy of itself in the temporary folder: wait until every program of this prefix
-# has ended.
-timeout 600 wineserver -w || fail "wine's programs did not end after the uninstaller"
+step "the quiet uninstall, as Add/Remove Programs names it and deployment tools run it"
+quiet=$(registry_value QuietUninstallString)
+[ "$quiet" = "\"$uninstaller\" /S _?=$install_folder" ] || fail "the quiet uninstall command is '$quiet'"
+run_cmdline "$quiet"
+[ $cmdline_status -eq 0 ] || fail "the quiet uninstall exited with status $cmdline_status"
+# right when it has returned: all gone but the uninstaller's own file, which goes once it has ended
 snapshot > "$work/after-uninstall"
-comm -12 "$work/installed" "$work/after-uninstall" > "$work/left"
-[ ! -s "$work/left" ] || { fail "the uninstaller left installed files:"; cat "$work/left" >&2; }
+own=$(linux_path "$uninstaller")
+comm -12 "$work/installed" "$work/after-uninstall" | grep -vxF "./${own#"$drive_c"/}" > "$work/left" || true
+[ ! -s "$work/left" ] || { fail "the quiet uninstall returned before it had removed:"; cat "$work/left" >&2; }
+registry_entry_exists && fail "the quiet uninstall returned before it had removed its registry entry"
+wait_until "the uninstaller to remove its own file" test ! -e "$(linux_path "$uninstaller")" || true
 for folder in "C:\\Program Files\\Common Files\\VST3\\$product_key.vst3" "C:\\Program Files\\VSTPlugins" \
               "C:\\Program Files\\Velmor" "C:\\ProgramData\\Velmor"; do
     [ ! -e "$(linux_path "$folder")" ] || fail "the uninstaller left the folder $folder"
 done
-! "$wine" reg query "$uninstall_key" > /dev/null 2>&1 || fail "Add/Remove Programs still lists the product"
 (cd "$documents" && find -L Velmor -type f -exec md5sum {} + | sort) > "$work/documents-after"
 if diff "$work/documents-before" "$work/documents-after" >&2; then
     echo "the user's $(wc -l < "$work/documents-after") files under Documents are untouched" \

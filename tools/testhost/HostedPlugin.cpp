@@ -2,8 +2,26 @@
 
 #include "tests/MessageLoop.h"
 
-HostedPlugin::HostedPlugin (Format f, const juce::File& file) : format (f)
+namespace
 {
+// Hosts name a VST3 by its bundle folder. JUCE's hosting on Windows loads only the module inside it
+// (Contents\x86_64-win\<bundle name>); elsewhere it takes the folder itself.
+juce::File fileToLoad (HostedPlugin::Format format, const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    if (format == HostedPlugin::Format::vst3 && file.isDirectory())
+        return file.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (file.getFileName());
+   #else
+    juce::ignoreUnused (format);
+   #endif
+    return file;
+}
+} // namespace
+
+HostedPlugin::HostedPlugin (Format f, const juce::File& plugin) : format (f)
+{
+    const auto file = fileToLoad (format, plugin);
+
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
     if (format == Format::vst3)
         pluginFormat = std::make_unique<juce::VST3PluginFormat>();

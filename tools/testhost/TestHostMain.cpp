@@ -6,7 +6,43 @@
 
 #include <iostream>
 
+#if JUCE_WINDOWS
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+ #include <shellapi.h>
+#endif
+
+namespace
+{
+// The arguments as text: Windows hands a program's main() its arguments in the local code page,
+// which cannot hold every file name; its wide command line can.
+juce::StringArray argumentsOf (int argc, char* argv[])
+{
+    juce::StringArray args;
+   #if JUCE_WINDOWS
+    juce::ignoreUnused (argc, argv);
+    int count = 0;
+    if (auto** wide = CommandLineToArgvW (GetCommandLineW(), &count))
+    {
+        for (int i = 0; i < count; ++i)
+            args.add (juce::String (wide[i]));
+        LocalFree (wide);
+    }
+   #else
+    for (int i = 0; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+   #endif
+    return args;
+}
+} // namespace
+
 // qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK...
+//   PLUGIN_PATH: a VST3 bundle folder or the module inside it, or a VST2 DLL or .so
 //   checks: identity parameters audio midi state programs program-state audio-thread-allocations
 //   class-ids (vst3 only), or "all";
 //   render-write=FILE, render-compare=FILE, render-close=FILE (a fixed rendering, for comparing builds);
@@ -14,14 +50,15 @@
 // Exit status 0 when every check held.
 int main (int argc, char* argv[])
 {
-    if (argc < 4)
+    const auto args = argumentsOf (argc, argv);
+    if (args.size() < 4)
     {
         std::cerr << "usage: qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK..." << std::endl;
         return 2;
     }
 
-    const juce::String formatName (argv[1]);
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2])));
+    const auto& formatName = args[1];
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (args[2]));
     if (formatName != "vst3" && formatName != "vst2")
     {
         std::cerr << "unknown format " << formatName << std::endl;
@@ -39,8 +76,8 @@ int main (int argc, char* argv[])
     bool ok = true;
 
     juce::StringArray checks;
-    for (int i = 3; i < argc; ++i)
-        checks.add (argv[i]);
+    for (int i = 3; i < args.size(); ++i)
+        checks.add (args[i]);
     if (checks.contains ("all"))
         checks = { "identity", "parameters", "audio", "midi", "state" };
 
