@@ -259,11 +259,6 @@ namespace
     {
         return state.presets[clampedIndex (state.currentPreset, numPrograms)];
     }
-
-    int activeChannelOf (const PresetSlot& slot) noexcept
-    {
-        return clampedIndex (slot.activeChannel.load (std::memory_order_relaxed), numChannels);
-    }
 }
 
 //==============================================================================
@@ -389,7 +384,7 @@ juce::XmlElement writePresetFile (const PatchState& state)
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
-    writeChannelValues (*properties, slot, activeChannelOf (slot));
+    writeChannelValues (*properties, slot, slot.activeChannelIndex());
     root.addChildElement (properties);
     return root;
 }
@@ -405,7 +400,7 @@ juce::XmlElement writeFullState (const PatchState& state)
         const auto& slot = state.presets[p];
         auto* program = new juce::XmlElement (presetTag);
         program->setAttribute (presetAttr, p);
-        program->setAttribute (activeChannelAttr, activeChannelOf (slot));
+        program->setAttribute (activeChannelAttr, slot.activeChannelIndex());
         for (int c = 0; c < numChannels; ++c)
             program->addChildElement (newChannel (slot, c));
         properties->addChildElement (program);
@@ -421,7 +416,7 @@ juce::XmlElement writeProgramState (const PatchState& state)
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
-    properties->setAttribute (activeChannelAttr, activeChannelOf (slot));
+    properties->setAttribute (activeChannelAttr, slot.activeChannelIndex());
     for (int c = 0; c < numChannels; ++c)
         properties->addChildElement (newChannel (slot, c));
     root.addChildElement (properties);
@@ -543,7 +538,7 @@ bool isModified (const juce::XmlElement* xml, const PatchState& state)
         return false;
 
     const auto& slot = currentSlot (state);
-    const auto channel = activeChannelOf (slot);
+    const auto channel = slot.activeChannelIndex();
 
     for (auto* properties = xml->getFirstChildElement(); properties != nullptr; properties = properties->getNextElement())
     {

@@ -14,11 +14,6 @@ namespace
 {
 using Processor = SonovraQT2914AudioProcessor;
 
-int activeChannelOf (const PresetSlot& slot)
-{
-    return juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
-}
-
 PatchXml::PatchState stateOf (const Processor& p)
 {
     PatchXml::PatchState state;
@@ -43,7 +38,7 @@ auto activeChannelValues (const Processor& p)
     return [&p] (int k) -> std::optional<float>
     {
         const auto& program = p.currentProgram();
-        return program.channelValues[activeChannelOf (program)][k].load();
+        return program.channelValues[program.activeChannelIndex()][k].load();
     };
 }
 }
@@ -110,7 +105,7 @@ const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
         return {};
 
     const auto& preset = presets[index];
-    const auto path = ProductFolders::userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)].get());
+    const auto path = ProductFolders::userPresetFolder().getChildFile (preset.presetPath[preset.activeChannelIndex()].get());
     return PatchXml::programNameFromPath (path.getFullPathName());
 }
 
@@ -119,14 +114,14 @@ void SonovraQT2914AudioProcessor::changeProgramName (int, const juce::String&) {
 juce::String SonovraQT2914AudioProcessor::getPresetPath() const
 {
     const auto& program = currentProgram();
-    return program.presetPath[activeChannelOf (program)].get();
+    return program.presetPath[program.activeChannelIndex()].get();
 }
 
 void SonovraQT2914AudioProcessor::setPresetPath (const juce::String& path)
 {
     const juce::ScopedLock oneAtATime (bulkLoadLock);
     auto& program = currentProgram();
-    program.presetPath[activeChannelOf (program)].set (path);
+    program.presetPath[program.activeChannelIndex()].set (path);
 }
 
 void SonovraQT2914AudioProcessor::switchChannel (int channel)
