@@ -8,14 +8,18 @@
 
 // Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
 // program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
-// one changes nothing. Every load goes through loadInBulk, one at a time (bulkLoadLock).
+// one changes nothing. Every load goes through loadInBulk, one at a time (bulkLoadLock), and every
+// document written copies the table behind the same lock.
 
 namespace
 {
 using Processor = SonovraQT2914AudioProcessor;
 
-PatchXml::PatchState stateOf (const Processor& p)
+// A copy of the table between two loads, never halfway through one (the caller hands in the bulk
+// load lock): a host saving while another thread restores gets one whole state or the other.
+PatchXml::PatchState stateOf (const Processor& p, const juce::CriticalSection& bulkLoadLock)
 {
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
     PatchXml::PatchState state;
     for (int i = 0; i < PatchXml::numPrograms; ++i)
         state.presets[i] = p.presets[i];
@@ -152,13 +156,13 @@ void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
 //==================================================================================================
 juce::XmlElement SonovraQT2914AudioProcessor::createPatchXml (bool presetFile)
 {
-    const auto state = stateOf (*this);
+    const auto state = stateOf (*this, bulkLoadLock);
     return presetFile ? PatchXml::writePresetFile (state) : PatchXml::writeFullState (state);
 }
 
 juce::XmlElement SonovraQT2914AudioProcessor::createCurrentProgramXml()
 {
-    return PatchXml::writeProgramState (stateOf (*this));
+    return PatchXml::writeProgramState (stateOf (*this, bulkLoadLock));
 }
 
 int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool presetFile)
@@ -176,51 +180,79 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
         return read.status;
     }
 
-    {
-        // the table is read and written back as one step, with no other load in between
-        const juce::ScopedLock oneAtATime (bulkLoadLock);
-        auto state = stateOf (*this);
-        if (! PatchXml::readFullState (*xml, state, ProductFolders::userPresetFolder()))
-            return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
-
-        loadInBulk ([this, &state]
-                    {
-                        for (int i = 0; i < numPrograms; ++i)
-                            presets[i] = state.presets[i];
-                        applyMidiMappings (*this, state);
-                        currentPreset.store (state.currentPreset);
-                    },
-                    activeChannelValues (*this));
-    }
-    announceProgramChange();
+    // another root changes nothing, and the host asks no more
+    if (applyFullState (*xml))
+        announceProgramChange();
     return PatchXml::stateLoaded;
 }
 
 bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
 {
-    {
-        const juce::ScopedLock oneAtATime (bulkLoadLock);
-        auto state = stateOf (*this);
-        if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
-            return false;
-
-        loadInBulk ([this, &state]
-                    {
-                        presets[state.currentPreset] = state.presets[state.currentPreset];
-                        applyMidiMappings (*this, state);
-                    },
-                    activeChannelValues (*this));
-    }
+    if (! applyProgramState (xml))
+        return false;
     announceProgramChange();
+    return true;
+}
+
+bool SonovraQT2914AudioProcessor::applyFullState (const juce::XmlElement& xml)
+{
+    // the table is read and written back as one step, with no other load in between
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto state = stateOf (*this, bulkLoadLock);
+    if (! PatchXml::readFullState (xml, state, ProductFolders::userPresetFolder()))
+        return false;
+
+    loadInBulk ([this, &state]
+                {
+                    for (int i = 0; i < numPrograms; ++i)
+                        presets[i] = state.presets[i];
+                    applyMidiMappings (*this, state);
+                    currentPreset.store (state.currentPreset);
+                },
+                activeChannelValues (*this));
+    return true;
+}
+
+bool SonovraQT2914AudioProcessor::applyProgramState (const juce::XmlElement& xml)
+{
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto state = stateOf (*this, bulkLoadLock);
+    if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
+        return false;
+
+    loadInBulk ([this, &state]
+                {
+                    presets[state.currentPreset] = state.presets[state.currentPreset];
+                    applyMidiMappings (*this, state);
+                },
+                activeChannelValues (*this));
     return true;
 }
 
 bool SonovraQT2914AudioProcessor::isPresetModified (const juce::XmlElement* xml)
 {
-    return PatchXml::isModified (xml, stateOf (*this));
+    return PatchXml::isModified (xml, stateOf (*this, bulkLoadLock));
 }
 
 //==================================================================================================
+// Host state may arrive on several host threads at once, and be saved on another meanwhile. Each
+// block is parsed into a document of its own first (the longest step, touching nothing shared);
+// keeping it, and so freeing the one before, and loading it happen behind the bulk load lock, as
+// does every save, so no thread frees a document another is reading and no save sees half a load.
+template <typename Apply>
+void SonovraQT2914AudioProcessor::restoreHostState (const void* data, int sizeInBytes, Apply&& apply)
+{
+    auto xml = BoundedXml::parseBinary (data, sizeInBytes);
+    bool loaded = false;
+    {
+        const juce::ScopedLock oneAtATime (bulkLoadLock);
+        stateXml = std::move (xml);
+        loaded = stateXml != nullptr && apply (*stateXml);
+    }
+    if (loaded)
+        announceProgramChange();
+}
+
 void SonovraQT2914AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     copyXmlToBinary (createPatchXml (false), destData);
@@ -228,9 +260,7 @@ void SonovraQT2914AudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 
 void SonovraQT2914AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
-    if (stateXml != nullptr)
-        loadPatchXml (stateXml.get(), false);
+    restoreHostState (data, sizeInBytes, [this] (const juce::XmlElement& xml) { return applyFullState (xml); });
 }
 
 void SonovraQT2914AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -240,7 +270,5 @@ void SonovraQT2914AudioProcessor::getCurrentProgramStateInformation (juce::Memor
 
 void SonovraQT2914AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
-    if (stateXml != nullptr)
-        loadCurrentProgramXml (*stateXml);
+    restoreHostState (data, sizeInBytes, [this] (const juce::XmlElement& xml) { return applyProgramState (xml); });
 }
