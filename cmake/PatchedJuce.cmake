@@ -1,9 +1,12 @@
 # JUCE code that the plug-ins ship, mended where Debian's JUCE 7.0.5 falls short of what a plug-in
-# must do on the audio thread. Debian's modules stay as they are: at configure time the module a
-# patch touches is copied into the build tree and the patches in juce-patches/ (one mend each, its
-# reason in the first line) are applied to the copy. qt2914_use_patched_juce puts the copy before
-# Debian's modules on a target's include path; it is meant for the format wrapper targets, whose
-# code reaches JUCE's headers by <module/...> paths only. Used by the Linux and the Windows trees.
+# must do (on the audio thread, with a host's threads). Debian's modules stay as they are: at
+# configure time each module a patch touches is copied into the build tree and the patches in
+# juce-patches/ (one mend each, its reason in the first line) are applied to the copy.
+# qt2914_use_patched_juce puts the copy before Debian's modules on a target's include path; it is
+# meant for the format wrapper targets, whose code reaches JUCE's headers by <module/...> paths
+# only. A format wrapper's own source file includes its code by a relative path, so the wrappers
+# are compiled from the copy when the plug-in client module is patched. Used by the Linux and the
+# Windows trees.
 
 find_program(QT2914_PATCH patch REQUIRED)
 
@@ -11,6 +14,17 @@ get_target_property(qt2914_juce_modules juce::juce_audio_processors INTERFACE_JU
 set(qt2914_patched_juce ${CMAKE_BINARY_DIR}/juce-patched)
 file(GLOB qt2914_juce_patches ${CMAKE_CURRENT_LIST_DIR}/juce-patches/*.patch)
 list(SORT qt2914_juce_patches)
+
+# the modules the patches touch: the first folder of each patched file
+set(qt2914_patched_modules "")
+foreach(p IN LISTS qt2914_juce_patches)
+    file(STRINGS ${p} targets REGEX "^\\+\\+\\+ b/")
+    foreach(target IN LISTS targets)
+        string(REGEX REPLACE "^\\+\\+\\+ b/([^/]*)/.*$" "\\1" module "${target}")
+        list(APPEND qt2914_patched_modules ${module})
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES qt2914_patched_modules)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qt2914_juce_patches})
 
 # the copy is made afresh whenever Debian's module or a patch changes
@@ -30,7 +44,9 @@ if(EXISTS ${stamp_file})
 endif()
 if(NOT applied STREQUAL qt2914_patch_stamp)
     file(REMOVE_RECURSE ${qt2914_patched_juce})
-    file(COPY ${qt2914_juce_modules}/juce_audio_processors DESTINATION ${qt2914_patched_juce})
+    foreach(module IN LISTS qt2914_patched_modules)
+        file(COPY ${qt2914_juce_modules}/${module} DESTINATION ${qt2914_patched_juce})
+    endforeach()
     foreach(p IN LISTS qt2914_juce_patches)
         # JUCE's sources end their lines with CR LF, the patches with LF: the files a patch touches
         # get LF first
@@ -49,6 +65,14 @@ if(NOT applied STREQUAL qt2914_patch_stamp)
         endif()
     endforeach()
     file(WRITE ${stamp_file} "${qt2914_patch_stamp}")
+endif()
+
+if(juce_audio_plugin_client IN_LIST qt2914_patched_modules)
+    foreach(format VST3 VST)
+        get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${qt2914_juce_modules}/" "${qt2914_patched_juce}/")
+        set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+    endforeach()
 endif()
 
 function(qt2914_use_patched_juce target)
