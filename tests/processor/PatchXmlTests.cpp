@@ -1,11 +1,17 @@
 // The "velmorPatch" format on its own: writers, readers and value texts, without a processor.
 #include "tests/processor/PatchStateSupport.h"
 
+#include "ProductIdentity.h"
+
 using namespace PatchStateTest;
 
 namespace
 {
     PresetSlot& current (PatchState& s) { return s.presets[s.currentPreset]; }
+
+    // The head attributes of "Properties" as this build writes them.
+    const juce::String productID = juce::String ("deviceProductID=\"") + ProductIdentity::productIdentifier + "\"";
+    const juce::String deviceVersion = juce::String ("deviceVersion=\"") + ProductIdentity::version + "\"";
 }
 
 TEST (StatePatchXml, FullStateRoundTripRestoresEverythingAndRewritesByteIdentical)
@@ -66,7 +72,7 @@ TEST (StatePatchXml, WritersKeepTheElementAndAttributeOrderOfTheFormat)
 
     const auto preset = PatchXml::writePresetFile (s).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_TRUE (preset.startsWith ("<velmorPatch version=\"1.0\"><DeviceName>Sonovra QT2914</DeviceName>"
-                                    "<Properties deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\" presetVersion=\"1.0\">"
+                                    "<Properties " + productID + " " + deviceVersion + " presetVersion=\"1.0\">"
                                     "<Value property=\"Sqt4_000000\" type=\"boolean\">true</Value>"
                                     "<Value property=\"Sqt4_000010\" type=\"number\">0</Value>")) << preset;
     EXPECT_TRUE (preset.contains ("<Value property=\"Sqt4_000200\" type=\"number\">0.25000</Value>"));
@@ -217,8 +223,9 @@ TEST (StatePatchXml, PresetFileStatusTable)
     {
         return saved.replace ("presetVersion=\"1.0\"", version);
     };
-    const auto reordered = saved.replace ("deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\"",
-                                          "deviceVersion=\"1.2.1\" deviceProductID=\"com.velmor.sonovraqt2914\"");
+    const auto reordered = saved.replace (productID + " " + deviceVersion, deviceVersion + " " + productID);
+    ASSERT_NE (reordered, saved);
+    const juce::String id (ProductIdentity::productIdentifier);
 
     struct Case { const char* name; juce::String text; int status; };
     const Case cases[] = {
@@ -230,8 +237,8 @@ TEST (StatePatchXml, PresetFileStatusTable)
         { "another root", saved.replace ("velmorPatch", "otherPatch"), 0 },
         { "root with other case", saved.replace ("velmorPatch", "VELMORpatch"), 1 },
         { "no Properties", "<velmorPatch><DeviceName>x</DeviceName></velmorPatch>", 0 },
-        { "another product", saved.replace ("com.velmor.sonovraqt2914", "com.velmor.other"), 2 },
-        { "product in other case", saved.replace ("com.velmor.sonovraqt2914", "com.velmor.SonovraQT2914"), 2 },
+        { "another product", saved.replace (id, "com.velmor.other"), 2 },
+        { "product in other case", saved.replace (id, id.toUpperCase()), 2 },
         { "attributes reordered", reordered, 2 },
     };
     for (const auto& c : cases)
@@ -256,7 +263,7 @@ TEST (StatePatchXml, PresetFileStatusTable)
 
 TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
 {
-    auto xml = BoundedXml::parse ("<velmorPatch><Properties deviceProductID=\"com.velmor.sonovraqt2914\" a=\"\" presetVersion=\"1.0\">"
+    auto xml = BoundedXml::parse ("<velmorPatch><Properties " + productID + " a=\"\" presetVersion=\"1.0\">"
                                   "<Value property=\"Sqt4_000200\">0.1</Value><Value property=\"nothing\">0.9</Value>"
                                   "<Value property=\"sqt4_000300\">0.9</Value><Value property=\"Sqt4_000200\">0.3</Value>"
                                   "<Value property=\"Sqt4_000020\"> true </Value><Value property=\"Sqt4_000030\">True</Value>"
