@@ -138,12 +138,14 @@ namespace
         return (c >= 0 && c < numChannels) ? c : 0;
     }
 
-    // The element's whole text, as getAllSubText gives it, but bounded in depth.
-    void appendSubText (const juce::XmlElement& e, juce::String& out, int depth)
+    // The element's whole text, as getAllSubText gives it, but bounded in depth. A stream grows
+    // its buffer by steps, so a text of many pieces (CDATA sections) is joined in linear time;
+    // joining strings piece by piece copied the whole text again for every piece.
+    void appendSubText (const juce::XmlElement& e, juce::MemoryOutputStream& out, int depth)
     {
         if (e.isTextElement())
         {
-            out += e.getText();
+            out << e.getText();
             return;
         }
         if (depth >= maxTextDepth)
@@ -154,9 +156,9 @@ namespace
 
     juce::String wholeText (const juce::XmlElement& e)
     {
-        juce::String text;
+        juce::MemoryOutputStream text;
         appendSubText (e, text, 0);
-        return text;
+        return text.toUTF8();
     }
 
     // The parameter a "Value" element names, or -1.

@@ -281,6 +281,33 @@ TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
     EXPECT_FALSE (read.values[0]);
 }
 
+// A value's text may come in pieces: CDATA sections, text around comments. They read as one text,
+// in order, up to as many as the parser lets through.
+TEST (StatePatchXml, ValueTextInPiecesReadsAsOneText)
+{
+    const auto document = [] (const juce::String& text)
+    {
+        return "<velmorPatch><Properties " + productID + "><Value property=\"Sqt4_000200\">" + text
+               + "</Value></Properties></velmorPatch>";
+    };
+    const int mostSections = BoundedXml::maxNodes - 3; // beside the three elements
+    struct Case { const char* name; juce::String text; float expected; };
+    const Case cases[] = {
+        { "sections", "<![CDATA[0.]]><![CDATA[2]]><![CDATA[5]]>", 0.25f },
+        { "text, comment and section", "0.<!-- x -->2<![CDATA[5]]>", 0.25f },
+        { "the most sections", "<![CDATA[0.2]]>" + repeated ("<![CDATA[5]]>", mostSections - 1), 0.255555555f },
+    };
+    for (const auto& c : cases)
+    {
+        auto xml = BoundedXml::parse (document (c.text));
+        ASSERT_NE (xml, nullptr) << c.name;
+        const auto read = PatchXml::readPresetFile (xml.get());
+        ASSERT_EQ (read.status, 1) << c.name;
+        ASSERT_TRUE (read.values[5]) << c.name;
+        EXPECT_NEAR (*read.values[5], c.expected, 1.0e-6f) << c.name;
+    }
+}
+
 TEST (StatePatchXml, IsModifiedThresholds)
 {
     PatchState s;
