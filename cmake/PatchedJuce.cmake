@@ -1,11 +1,11 @@
-# JUCE code mended where Debian's JUCE 7.0.5 falls short of what a plug-in must do. Debian's modules
-# stay as they are: at configure time each module a patch touches is copied into the build tree and
-# the patches in juce-patches/ (one mend each, its reason in the first line) are applied to the
-# copy. Every target then compiles the copy's sources in place of Debian's (the plug-in, and the
-# JUCE library the tests and tools share), so the mends hold wherever our code runs.
-# qt2914_use_patched_juce also puts the copies first on a target's include path, for code that
-# reaches a mended header by <module/...> paths (the format wrappers). Used by every tree, Linux and
-# Windows alike.
+# JUCE code mended where Debian's JUCE 7.0.5 falls short of what a plug-in must do (on the audio
+# thread, with a host's threads, on a Linux desktop). Debian's modules stay as they are: at
+# configure time each module a patch touches is copied into the build tree and the patches in
+# juce-patches/ (one mend each, its reason in the first line) are applied to the copy. Every target
+# then compiles the copy's sources in place of Debian's (the plug-in, and the JUCE library the tests
+# and tools share), so the mends hold wherever our code runs. qt2914_use_patched_juce also puts the
+# copies first on a target's include path, for code that reaches a mended header by <module/...>
+# paths (the format wrappers). Used by every tree, Linux and Windows alike.
 
 find_program(QT2914_PATCH patch REQUIRED)
 
@@ -71,10 +71,21 @@ endif()
 # Each patched module's own sources (the module's .cpp files, which include the rest of the module
 # by relative paths) come from the copy, in every target that uses the module.
 foreach(module IN LISTS qt2914_patched_modules)
-    get_target_property(sources ${module} INTERFACE_SOURCES)
-    list(TRANSFORM sources REPLACE "${qt2914_juce_modules}/${module}/" "${qt2914_patched_juce}/${module}/")
-    set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
+    if(TARGET ${module})
+        get_target_property(sources ${module} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "${qt2914_juce_modules}/${module}/" "${qt2914_patched_juce}/${module}/")
+        set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
+    endif()
 endforeach()
+# The plug-in client module has a target per format; a format wrapper's source file includes its
+# code by a relative path, so the wrappers too are compiled from the copy.
+if(juce_audio_plugin_client IN_LIST qt2914_patched_modules)
+    foreach(format VST3 VST)
+        get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${qt2914_juce_modules}/" "${qt2914_patched_juce}/")
+        set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+    endforeach()
+endif()
 
 function(qt2914_use_patched_juce target)
     target_include_directories(${target} BEFORE PRIVATE ${qt2914_patched_juce})

@@ -305,7 +305,7 @@ void SonovraQT2914AudioProcessorEditor::actionListenerCallback (const juce::Stri
 //==================================================================================================
 int SonovraQT2914AudioProcessorEditor::activeChannel() const
 {
-    return processorRef.currentProgram().activeChannel.load() != 0 ? 1 : 0;
+    return processorRef.currentProgram().activeChannelIndex();
 }
 
 float SonovraQT2914AudioProcessorEditor::typeKnobValue() const

@@ -48,7 +48,7 @@ namespace
 
     private:
         Ptr p;
-        int elements = 0;
+        int nodes = 0; // elements and CDATA sections
         int attributes = 0;
 
         // Mirrors skipNextWhiteSpace: blanks, comments and processing instructions.
@@ -168,7 +168,7 @@ namespace
                 }
                 p = endOfToken (p);
 
-                if (++elements > maxElements)
+                if (++nodes > maxNodes)
                     return false;
 
                 bool hasContent = false;
@@ -234,6 +234,9 @@ namespace
                         }
                         if (p[1] == '!' && (p + 2).compareUpTo (juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
                         {
+                            // each section becomes a node of the tree of its own
+                            if (++nodes > maxNodes)
+                                return false;
                             p += 9;
                             if (! skipPast (juce::CharPointer_ASCII ("]]>"), 3))
                                 return false;

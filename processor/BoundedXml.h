@@ -9,17 +9,19 @@
 // These functions first check the text with a scanner that walks it exactly as that parser would,
 // without recursion, and parse only documents of the plain form our own writers produce: no
 // document type definition, no named entities beyond the five predefined ones, a bounded size,
-// nesting depth, element count and attribute count. Everything else yields no document.
+// nesting depth, node count (elements and CDATA sections) and attribute count. Everything else
+// yields no document.
 namespace BoundedXml
 {
     // Far above any document of ours (a full state with long paths stays below 1 MB).
     constexpr int maxTextBytes = 4 * 1024 * 1024;
     // Our documents nest five levels deep and hold about 300 elements with about 600 attributes,
-    // at most four on one element. Every distinct attribute name goes into the framework's global
-    // string pool, whose cost grows with its size: unbounded, a document of unique names would
-    // hold the parsing thread for seconds.
+    // at most four on one element, and no CDATA section. Every distinct attribute name goes into
+    // the framework's global string pool, whose cost grows with its size: unbounded, a document of
+    // unique names would hold the parsing thread for seconds. Each element and each CDATA section
+    // becomes a node of the parsed tree: a state of 150,000 sections in one value cost seconds.
     constexpr int maxDepth = 32;
-    constexpr int maxElements = 20000;
+    constexpr int maxNodes = 20000;
     constexpr int maxAttributesPerElement = 64;
     constexpr int maxAttributes = 20000;
 

@@ -23,7 +23,9 @@ namespace
     const char* const midiPropertiesTag = "MidiProperties";
     const char* const midiCCTag = "MidiCC";
 
-    // Attribute names, listed in the order each element carries them.
+    // Attribute names, listed in the order each element carries them. The writers keep that order;
+    // the readers take attributes by name, so files edited by hand or written by a later version
+    // with more attributes read as meant.
     const char* const versionAttr = "version";
     const char* const deviceProductIDAttr = "deviceProductID";
     const char* const deviceVersionAttr = "deviceVersion";
@@ -38,17 +40,6 @@ namespace
     const char* const useRPNNRPNAttr = "useRPNNRPN";
     const char* const midiChannelAttr = "midiChannel";
     const char* const midiNumberAttr = "midiNumber";
-
-    // Attribute positions the readers use.
-    constexpr int productIDPosition = 0;     // of "Properties"
-    constexpr int presetVersionPosition = 2; // of "Properties"
-    constexpr int selectionPosition = 3;     // of "Properties": activePreset or activeChannel
-    constexpr int programChannelPosition = 1; // of "Preset": activeChannel
-    constexpr int channelPathPosition = 1;   // of "Channel": presetPath
-    constexpr int propertyPosition = 0;      // of "Value" and "MidiCC"
-    constexpr int useRPNNRPNPosition = 1;    // of "MidiCC"
-    constexpr int midiChannelPosition = 2;
-    constexpr int midiNumberPosition = 3;
 
     // Fixed texts of the head: the format's own version and the preset version this product writes
     // (the reader reports a higher one); name and version of the product come from its identity.
@@ -106,6 +97,51 @@ namespace
         return juce::String::fromUTF8 (cut.data(), (int) cut.size()).getDoubleValue();
     }
 
+    bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+    // Whether the text, blanks around it aside, is one decimal number: a sign, digits with at
+    // most one point, an exponent. "0,7", "0.7 dB", "abc" and the empty text are not; the
+    // framework's reader would take them as 0 or as their first digits.
+    bool isNumberText (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        auto p = trimmed.getCharPointer();
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        int digits = 0;
+        for (; isDigit (*p); ++p)
+            ++digits;
+        if (*p == '.')
+            for (++p; isDigit (*p); ++p)
+                ++digits;
+        if (digits == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+            if (*p == '+' || *p == '-')
+                ++p;
+            if (! isDigit (*p))
+                return false;
+            while (isDigit (*p))
+                ++p;
+        }
+        return *p == 0;
+    }
+
+    // A number text as a number; nothing for any other text or a number beyond float.
+    std::optional<double> numberFromText (const juce::String& text)
+    {
+        if (! isNumberText (text))
+            return std::nullopt;
+        const auto d = numberValue (text);
+        if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
+            return std::nullopt;
+        return d;
+    }
+
     bool isSwitch (int k) noexcept { return parameters[(size_t) k].kind == ParameterTable::Kind::toggle; }
     int maxValueOf (int k) noexcept { return ParameterTable::maxValue (parameters[(size_t) k]); }
     bool isOn (float stored) noexcept { return stored >= 0.5f; }
@@ -126,9 +162,10 @@ namespace
 
     bool isPatch (const juce::XmlElement& xml) { return hasTag (xml, rootTag); }
 
-    const juce::String& attributeAt (const juce::XmlElement& e, int position)
+    // A missing attribute reads as the empty text.
+    const juce::String& attribute (const juce::XmlElement& e, const char* name)
     {
-        return e.getAttributeValue (position);
+        return e.getStringAttribute (name);
     }
 
     // An "activeChannel" of any value but 0 and 1 reads as channel A.
@@ -138,12 +175,14 @@ namespace
         return (c >= 0 && c < numChannels) ? c : 0;
     }
 
-    // The element's whole text, as getAllSubText gives it, but bounded in depth.
-    void appendSubText (const juce::XmlElement& e, juce::String& out, int depth)
+    // The element's whole text, as getAllSubText gives it, but bounded in depth. A stream grows
+    // its buffer by steps, so a text of many pieces (CDATA sections) is joined in linear time;
+    // joining strings piece by piece copied the whole text again for every piece.
+    void appendSubText (const juce::XmlElement& e, juce::MemoryOutputStream& out, int depth)
     {
         if (e.isTextElement())
         {
-            out += e.getText();
+            out << e.getText();
             return;
         }
         if (depth >= maxTextDepth)
@@ -154,15 +193,15 @@ namespace
 
     juce::String wholeText (const juce::XmlElement& e)
     {
-        juce::String text;
+        juce::MemoryOutputStream text;
         appendSubText (e, text, 0);
-        return text;
+        return text.toUTF8();
     }
 
     // The parameter a "Value" element names, or -1.
     int findParameter (const juce::XmlElement& e)
     {
-        const auto& property = attributeAt (e, propertyPosition);
+        const auto& property = attribute (e, propertyAttr);
         for (int k = 0; k < numValues; ++k)
             if (property == parameters[(size_t) k].id)
                 return k;
@@ -191,10 +230,10 @@ namespace
     {
         for (auto* e = first; e != nullptr; e = e->getNextElement())
             for (int s = 0; s < numLearnSlots; ++s)
-                if (attributeAt (*e, propertyPosition) == learnSlotID (s))
-                    mappings[s] = validatedMapping (attributeAt (*e, useRPNNRPNPosition) == trueText,
-                                                    parseInt (attributeAt (*e, midiChannelPosition)),
-                                                    parseInt (attributeAt (*e, midiNumberPosition)));
+                if (attribute (*e, propertyAttr) == learnSlotID (s))
+                    mappings[s] = validatedMapping (attribute (*e, useRPNNRPNAttr) == trueText,
+                                                    parseInt (attribute (*e, midiChannelAttr)),
+                                                    parseInt (attribute (*e, midiNumberAttr)));
     }
 
     void readPresetPath (PresetPath& stored, const juce::String& text, const juce::File& presetFolder)
@@ -259,11 +298,6 @@ namespace
     {
         return state.presets[clampedIndex (state.currentPreset, numPrograms)];
     }
-
-    int activeChannelOf (const PresetSlot& slot) noexcept
-    {
-        return clampedIndex (slot.activeChannel.load (std::memory_order_relaxed), numChannels);
-    }
 }
 
 //==============================================================================
@@ -303,13 +337,13 @@ std::optional<float> valueFromText (int parameterIndex, const juce::String& text
     if (isSwitch (k))
         return text.trim() == trueText ? 1.0f : 0.0f;
 
-    const auto d = numberValue (text);
-    if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
+    const auto d = numberFromText (text);
+    if (! d)
         return std::nullopt;
 
     const auto divisor = ParameterTable::isDiscrete (parameters[(size_t) k]) ? (float) maxValueOf (k) + discreteDivisorOffset
                                                                               : (float) maxValueOf (k);
-    const auto v = (float) d / divisor;
+    const auto v = (float) *d / divisor;
     if (! std::isfinite (v))
         return std::nullopt;
     return clampUnit (v);
@@ -389,7 +423,7 @@ juce::XmlElement writePresetFile (const PatchState& state)
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
-    writeChannelValues (*properties, slot, activeChannelOf (slot));
+    writeChannelValues (*properties, slot, slot.activeChannelIndex());
     root.addChildElement (properties);
     return root;
 }
@@ -405,7 +439,7 @@ juce::XmlElement writeFullState (const PatchState& state)
         const auto& slot = state.presets[p];
         auto* program = new juce::XmlElement (presetTag);
         program->setAttribute (presetAttr, p);
-        program->setAttribute (activeChannelAttr, activeChannelOf (slot));
+        program->setAttribute (activeChannelAttr, slot.activeChannelIndex());
         for (int c = 0; c < numChannels; ++c)
             program->addChildElement (newChannel (slot, c));
         properties->addChildElement (program);
@@ -421,7 +455,7 @@ juce::XmlElement writeProgramState (const PatchState& state)
     juce::XmlElement root (rootTag);
     auto* properties = newHead (root);
     const auto& slot = currentSlot (state);
-    properties->setAttribute (activeChannelAttr, activeChannelOf (slot));
+    properties->setAttribute (activeChannelAttr, slot.activeChannelIndex());
     for (int c = 0; c < numChannels; ++c)
         properties->addChildElement (newChannel (slot, c));
     root.addChildElement (properties);
@@ -444,22 +478,31 @@ PresetFileValues readPresetFile (const juce::XmlElement* xml)
     if (properties == nullptr)
         return result;
 
-    if (attributeAt (*properties, productIDPosition) != ProductIdentity::productIdentifier)
+    if (attribute (*properties, deviceProductIDAttr) != ProductIdentity::productIdentifier)
     {
         result.status = otherProduct;
         return result;
     }
 
+    // A value that cannot be read (one of ours whose text is no number, or a "Value" that names
+    // no parameter at all) makes the whole file unreadable: loading the rest would report
+    // success for a setting the file does not hold. A "Value" naming a parameter we do not have
+    // (a later version's) is passed over.
     for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
     {
         auto k = findParameter (*e);
-        if (k < 0)
+        std::optional<float> v;
+        if (k >= 0)
+            v = valueFromText (k, wholeText (*e));
+        else if (! (hasTag (*e, valueTag) && attribute (*e, propertyAttr).isEmpty()))
             continue;
-        if (auto v = valueFromText (k, wholeText (*e)))
-            result.values[(size_t) k] = v;
+
+        if (! v)
+            return {};
+        result.values[(size_t) k] = v;
     }
 
-    result.status = numberValue (attributeAt (*properties, presetVersionPosition)) > 1.0 ? newerPreset : presetLoaded;
+    result.status = numberValue (attribute (*properties, presetVersionAttr)) > 1.0 ? newerPreset : presetLoaded;
     return result;
 }
 
@@ -474,20 +517,20 @@ bool readFullState (const juce::XmlElement& xml, PatchState& state, const juce::
     {
         if (hasTag (*child, propertiesTag))
         {
-            const auto activePreset = parseInt (attributeAt (*child, selectionPosition));
+            const auto activePreset = parseInt (attribute (*child, activePresetAttr));
             int i = 0;
             for (auto* program = child->getFirstChildElement(); program != nullptr && i < numPrograms;
                  program = program->getNextElement(), ++i)
             {
                 auto& slot = state.presets[i];
-                const auto active = channelFrom (attributeAt (*program, programChannelPosition));
+                const auto active = channelFrom (attribute (*program, activeChannelAttr));
                 slot.activeChannel.store (active, std::memory_order_relaxed);
 
                 int j = 0;
                 for (auto* channel = program->getFirstChildElement(); channel != nullptr && j < numChannels;
                      channel = channel->getNextElement(), ++j)
                 {
-                    readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition), presetFolder);
+                    readPresetPath (slot.presetPath[j], attribute (*channel, presetPathAttr), presetFolder);
                     if (activePreset == i && active == j)
                     {
                         selectedProgram = i;
@@ -521,11 +564,11 @@ bool readProgramState (const juce::XmlElement& xml, PatchState& state, const juc
     {
         if (hasTag (*child, propertiesTag))
         {
-            slot.activeChannel.store (channelFrom (attributeAt (*child, selectionPosition)), std::memory_order_relaxed);
+            slot.activeChannel.store (channelFrom (attribute (*child, activeChannelAttr)), std::memory_order_relaxed);
             for (auto* channel = child->getFirstChildElement(); channel != nullptr && j < numChannels;
                  channel = channel->getNextElement(), ++j)
             {
-                readPresetPath (slot.presetPath[j], attributeAt (*channel, channelPathPosition), presetFolder);
+                readPresetPath (slot.presetPath[j], attribute (*channel, presetPathAttr), presetFolder);
                 readChannelValues (channel->getFirstChildElement(), slot.channelValues[j]);
             }
         }
@@ -543,7 +586,7 @@ bool isModified (const juce::XmlElement* xml, const PatchState& state)
         return false;
 
     const auto& slot = currentSlot (state);
-    const auto channel = activeChannelOf (slot);
+    const auto channel = slot.activeChannelIndex();
 
     for (auto* properties = xml->getFirstChildElement(); properties != nullptr; properties = properties->getNextElement())
     {
@@ -567,10 +610,10 @@ bool isModified (const juce::XmlElement* xml, const PatchState& state)
             else
             {
                 // as the loader reads it, but without the divisor offset of the filter type
-                const auto d = numberValue (wholeText (*e));
-                if (! std::isfinite (d) || std::abs (d) > (double) std::numeric_limits<float>::max())
-                    continue; // the loader ignores it, so loading it would change nothing
-                const auto v = (float) d / (float) maxValueOf (k);
+                const auto d = numberFromText (wholeText (*e));
+                if (! d)
+                    continue; // the loader refuses the file, so it is no setting to compare with
+                const auto v = (float) *d / (float) maxValueOf (k);
                 if (! std::isfinite (v))
                     continue;
                 fileValue = clampUnit (v);

@@ -9,9 +9,10 @@
 #include "processor/PresetSlot.h"
 
 // The "velmorPatch" documents: preset files (the current setting), the host's full state (all
-// programs, both channels, the MIDI assignments) and the per-program state. The readers take
-// attributes by position, so the order in which the writers add them is part of the file format.
-// Values are named by the parameter table's identifiers (processor/ParameterTable.h).
+// programs, both channels, the MIDI assignments) and the per-program state. The writers add the
+// attributes in one fixed order; the readers take them by name, so a file edited by hand or
+// written by a later version with more attributes reads as meant. Values are named by the
+// parameter table's identifiers (processor/ParameterTable.h).
 //
 // Everything here works on a plain copy of the processor's program table. A reader fills a copy and
 // the processor applies an accepted document in one step, so a rejected document changes nothing.
@@ -59,7 +60,9 @@ namespace PatchXml
     juce::XmlElement writeProgramState (const PatchState&);
 
     // A preset file: the status and the value for each parameter the document names (the last one
-    // wins when several name the same parameter). Values are only given for statuses 1 and 4.
+    // wins when several name the same parameter). Values are only given for statuses 1 and 4. A
+    // file holding a value that cannot be read (no number where one of our parameters wants one,
+    // or a "Value" naming no parameter) is notAPatch, with no values.
     struct PresetFileValues
     {
         int status = notAPatch;
@@ -87,7 +90,9 @@ namespace PatchXml
     // index for the filter type, five decimals with a point for the rest.
     juce::String valueText (int parameterIndex, float stored);
 
-    // A document's value text as a stored value; nothing for a number that is not finite.
+    // A document's value text as a stored value. A switch is on for the text "true" alone; for the
+    // others nothing when the text, blanks around it aside, is not one decimal number or is beyond
+    // float. The full-state readers keep the stored value where a text gives nothing.
     std::optional<float> valueFromText (int parameterIndex, const juce::String& text);
 
     // Integer attributes as the C library's atoi reads them, saturating instead of overflowing.

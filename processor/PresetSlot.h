@@ -18,6 +18,12 @@ struct PresetSlot
     PresetPath presetPath[numChannels];
     std::atomic<float> channelValues[numChannels][numValues] {};
 
+    // The active channel as an index into the channels, whatever the atomic was given.
+    int activeChannelIndex() const noexcept
+    {
+        return juce::jlimit (0, numChannels - 1, activeChannel.load());
+    }
+
     PresetSlot() = default;
     PresetSlot (const PresetSlot& other) { *this = other; }
 

@@ -8,19 +8,18 @@
 
 // Programs, A/B channels, the patch XML and host state. The documents are read into a copy of the
 // program table first (PatchXml); only an accepted document is applied, in one step, so a rejected
-// one changes nothing. Every load goes through loadInBulk, one at a time (bulkLoadLock).
+// one changes nothing. Every load goes through loadInBulk, one at a time (bulkLoadLock), and every
+// document written copies the table behind the same lock.
 
 namespace
 {
 using Processor = SonovraQT2914AudioProcessor;
 
-int activeChannelOf (const PresetSlot& slot)
+// A copy of the table between two loads, never halfway through one (the caller hands in the bulk
+// load lock): a host saving while another thread restores gets one whole state or the other.
+PatchXml::PatchState stateOf (const Processor& p, const juce::CriticalSection& bulkLoadLock)
 {
-    return juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
-}
-
-PatchXml::PatchState stateOf (const Processor& p)
-{
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
     PatchXml::PatchState state;
     for (int i = 0; i < PatchXml::numPrograms; ++i)
         state.presets[i] = p.presets[i];
@@ -43,7 +42,7 @@ auto activeChannelValues (const Processor& p)
     return [&p] (int k) -> std::optional<float>
     {
         const auto& program = p.currentProgram();
-        return program.channelValues[activeChannelOf (program)][k].load();
+        return program.channelValues[program.activeChannelIndex()][k].load();
     };
 }
 }
@@ -110,7 +109,7 @@ const juce::String SonovraQT2914AudioProcessor::getProgramName (int index)
         return {};
 
     const auto& preset = presets[index];
-    const auto path = ProductFolders::userPresetFolder().getChildFile (preset.presetPath[activeChannelOf (preset)].get());
+    const auto path = ProductFolders::userPresetFolder().getChildFile (preset.presetPath[preset.activeChannelIndex()].get());
     return PatchXml::programNameFromPath (path.getFullPathName());
 }
 
@@ -119,14 +118,14 @@ void SonovraQT2914AudioProcessor::changeProgramName (int, const juce::String&) {
 juce::String SonovraQT2914AudioProcessor::getPresetPath() const
 {
     const auto& program = currentProgram();
-    return program.presetPath[activeChannelOf (program)].get();
+    return program.presetPath[program.activeChannelIndex()].get();
 }
 
 void SonovraQT2914AudioProcessor::setPresetPath (const juce::String& path)
 {
     const juce::ScopedLock oneAtATime (bulkLoadLock);
     auto& program = currentProgram();
-    program.presetPath[activeChannelOf (program)].set (path);
+    program.presetPath[program.activeChannelIndex()].set (path);
 }
 
 void SonovraQT2914AudioProcessor::switchChannel (int channel)
@@ -157,13 +156,13 @@ void SonovraQT2914AudioProcessor::copyChannel (int fromChannel, int toChannel)
 //==================================================================================================
 juce::XmlElement SonovraQT2914AudioProcessor::createPatchXml (bool presetFile)
 {
-    const auto state = stateOf (*this);
+    const auto state = stateOf (*this, bulkLoadLock);
     return presetFile ? PatchXml::writePresetFile (state) : PatchXml::writeFullState (state);
 }
 
 juce::XmlElement SonovraQT2914AudioProcessor::createCurrentProgramXml()
 {
-    return PatchXml::writeProgramState (stateOf (*this));
+    return PatchXml::writeProgramState (stateOf (*this, bulkLoadLock));
 }
 
 int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool presetFile)
@@ -181,51 +180,79 @@ int SonovraQT2914AudioProcessor::loadPatchXml (const juce::XmlElement* xml, bool
         return read.status;
     }
 
-    {
-        // the table is read and written back as one step, with no other load in between
-        const juce::ScopedLock oneAtATime (bulkLoadLock);
-        auto state = stateOf (*this);
-        if (! PatchXml::readFullState (*xml, state, ProductFolders::userPresetFolder()))
-            return PatchXml::stateLoaded; // another root: nothing changes, and the host asks no more
-
-        loadInBulk ([this, &state]
-                    {
-                        for (int i = 0; i < numPrograms; ++i)
-                            presets[i] = state.presets[i];
-                        applyMidiMappings (*this, state);
-                        currentPreset.store (state.currentPreset);
-                    },
-                    activeChannelValues (*this));
-    }
-    announceProgramChange();
+    // another root changes nothing, and the host asks no more
+    if (applyFullState (*xml))
+        announceProgramChange();
     return PatchXml::stateLoaded;
 }
 
 bool SonovraQT2914AudioProcessor::loadCurrentProgramXml (const juce::XmlElement& xml)
 {
-    {
-        const juce::ScopedLock oneAtATime (bulkLoadLock);
-        auto state = stateOf (*this);
-        if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
-            return false;
-
-        loadInBulk ([this, &state]
-                    {
-                        presets[state.currentPreset] = state.presets[state.currentPreset];
-                        applyMidiMappings (*this, state);
-                    },
-                    activeChannelValues (*this));
-    }
+    if (! applyProgramState (xml))
+        return false;
     announceProgramChange();
+    return true;
+}
+
+bool SonovraQT2914AudioProcessor::applyFullState (const juce::XmlElement& xml)
+{
+    // the table is read and written back as one step, with no other load in between
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto state = stateOf (*this, bulkLoadLock);
+    if (! PatchXml::readFullState (xml, state, ProductFolders::userPresetFolder()))
+        return false;
+
+    loadInBulk ([this, &state]
+                {
+                    for (int i = 0; i < numPrograms; ++i)
+                        presets[i] = state.presets[i];
+                    applyMidiMappings (*this, state);
+                    currentPreset.store (state.currentPreset);
+                },
+                activeChannelValues (*this));
+    return true;
+}
+
+bool SonovraQT2914AudioProcessor::applyProgramState (const juce::XmlElement& xml)
+{
+    const juce::ScopedLock oneAtATime (bulkLoadLock);
+    auto state = stateOf (*this, bulkLoadLock);
+    if (! PatchXml::readProgramState (xml, state, ProductFolders::userPresetFolder()))
+        return false;
+
+    loadInBulk ([this, &state]
+                {
+                    presets[state.currentPreset] = state.presets[state.currentPreset];
+                    applyMidiMappings (*this, state);
+                },
+                activeChannelValues (*this));
     return true;
 }
 
 bool SonovraQT2914AudioProcessor::isPresetModified (const juce::XmlElement* xml)
 {
-    return PatchXml::isModified (xml, stateOf (*this));
+    return PatchXml::isModified (xml, stateOf (*this, bulkLoadLock));
 }
 
 //==================================================================================================
+// Host state may arrive on several host threads at once, and be saved on another meanwhile. Each
+// block is parsed into a document of its own first (the longest step, touching nothing shared);
+// keeping it, and so freeing the one before, and loading it happen behind the bulk load lock, as
+// does every save, so no thread frees a document another is reading and no save sees half a load.
+template <typename Apply>
+void SonovraQT2914AudioProcessor::restoreHostState (const void* data, int sizeInBytes, Apply&& apply)
+{
+    auto xml = BoundedXml::parseBinary (data, sizeInBytes);
+    bool loaded = false;
+    {
+        const juce::ScopedLock oneAtATime (bulkLoadLock);
+        stateXml = std::move (xml);
+        loaded = stateXml != nullptr && apply (*stateXml);
+    }
+    if (loaded)
+        announceProgramChange();
+}
+
 void SonovraQT2914AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     copyXmlToBinary (createPatchXml (false), destData);
@@ -233,9 +260,7 @@ void SonovraQT2914AudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 
 void SonovraQT2914AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
-    if (stateXml != nullptr)
-        loadPatchXml (stateXml.get(), false);
+    restoreHostState (data, sizeInBytes, [this] (const juce::XmlElement& xml) { return applyFullState (xml); });
 }
 
 void SonovraQT2914AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
@@ -245,7 +270,5 @@ void SonovraQT2914AudioProcessor::getCurrentProgramStateInformation (juce::Memor
 
 void SonovraQT2914AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    stateXml = BoundedXml::parseBinary (data, sizeInBytes);
-    if (stateXml != nullptr)
-        loadCurrentProgramXml (*stateXml);
+    restoreHostState (data, sizeInBytes, [this] (const juce::XmlElement& xml) { return applyProgramState (xml); });
 }

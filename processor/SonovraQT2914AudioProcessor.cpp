@@ -238,7 +238,7 @@ void SonovraQT2914AudioProcessor::onParameterChanged (int index, float value)
         return;
 
     auto& slot = currentProgram();
-    const int channel = juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
+    const int channel = slot.activeChannelIndex();
     if (std::isfinite (value)) // host automation may send anything; the table holds only 0..1
         slot.channelValues[channel][index].store (juce::jlimit (0.0f, 1.0f, value));
     parametersChanged.store (true);
@@ -550,8 +550,7 @@ float SonovraQT2914AudioProcessor::getStoredValue (int index) const
     if (index < 0 || index >= paramRecords.size())
         return 0.0f;
     const auto& slot = currentProgram();
-    const int channel = juce::jlimit (0, PresetSlot::numChannels - 1, slot.activeChannel.load());
-    return slot.channelValues[channel][index].load();
+    return slot.channelValues[slot.activeChannelIndex()][index].load();
 }
 
 void SonovraQT2914AudioProcessor::setParameterNotifyingHost (int index, float value)

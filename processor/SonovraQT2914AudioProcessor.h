@@ -29,7 +29,7 @@
 // and runs an incoming model's reset/prepare, at the start of the next block after the MIDI step.
 // Bulk loads (program change, host state, preset files, A/B switch, channel copy) may come from the
 // host's threads and the editor's at once; bulkLoadLock, which the audio thread never takes, puts
-// them one after another. Each runs inside suspendProcessing, and processBlock runs under the
+// them one after another, and keeps the host's saves out of the middle of one. Each runs inside suspendProcessing, and processBlock runs under the
 // framework's callback lock, which orders the two. The models are therefore only touched by one
 // thread at a time. Preset paths are read and written from any thread behind their own small lock
 // (PresetPath), which the audio thread never takes.
@@ -169,7 +169,7 @@ public:
     std::atomic<bool> modelsSynced { false };
     std::atomic<bool> prepared { false };
 
-    // the document parsed by the latest state call (message thread only)
+    // the document parsed by the latest state call (kept behind bulkLoadLock)
     std::unique_ptr<juce::XmlElement> stateXml;
 
 private:
@@ -197,8 +197,17 @@ private:
     void loadInBulk (Store&& store, ValueOf&& valueOf);
     // What follows a new program: the editor's flags, and the host re-reads the parameters.
     void announceProgramChange();
+    // Read a full state or a program state into the table and load it, behind bulkLoadLock; false
+    // (and nothing changed) when the document is not a patch. The caller announces the change.
+    bool applyFullState (const juce::XmlElement& xml);
+    bool applyProgramState (const juce::XmlElement& xml);
+    // A host state block: parsed into a document of its own, then kept as stateXml and applied
+    // behind bulkLoadLock; announced when applied.
+    template <typename Apply>
+    void restoreHostState (const void* data, int sizeInBytes, Apply&& apply);
 
-    // serialises the bulk loads; never taken by the audio thread
+    // serialises the bulk loads, and keeps the host's saves out of the middle of one; never taken
+    // by the audio thread
     juce::CriticalSection bulkLoadLock;
 
     const EditorFactory editorFactory;

@@ -3,6 +3,8 @@
 
 #include "EditorTestSupport.h"
 
+#include "ProductIdentity.h"
+
 #include "kit/EmbeddedPicture.h"
 #include "kit/Velmor2StateButton.h"
 #include "kit/Velmor2StateKickButton.h"
@@ -155,7 +157,7 @@ TEST_F (EditorWindow, TheAboutHotSpotShowsTheAboutBoxWithTheVersionAndAClickClos
     childAs<juce::Button> (Child::aboutShowButton_).onClick();
     EXPECT_TRUE (about.isVisible());
     EXPECT_TRUE (about.isCurrentlyModal (false));
-    EXPECT_EQ (about.getVersionLabel().getText(), "1.2.1 (64bit)");
+    EXPECT_EQ (about.getVersionLabel().getText(), juce::String (ProductIdentity::version) + " (64bit)");
 
     about.hide();
     EXPECT_FALSE (about.isVisible());

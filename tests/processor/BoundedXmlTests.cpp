@@ -51,13 +51,17 @@ TEST (StateBoundedXml, RejectsWhatCouldHurtTheHost)
 {
     auto nested = [] (int depth) { return repeated ("<a>", depth) + repeated ("</a>", depth); };
     EXPECT_NE (BoundedXml::parse (nested (BoundedXml::maxDepth)), nullptr);
+    // elements and CDATA sections count alike, each becoming a node of the tree
+    EXPECT_NE (BoundedXml::parse ("<a>" + repeated ("<b/><![CDATA[x]]>", BoundedXml::maxNodes / 2 - 1) + "<b/></a>"), nullptr);
 
     struct Case { const char* name; juce::String text; };
     const Case cases[] = {
         { "nesting one too deep", nested (BoundedXml::maxDepth + 1) },
         { "nesting a million deep", repeated ("<a>", 1000000) },
         { "nesting through empty tag names", "<a>" + repeated ("< b>", 100) },
-        { "too many elements", "<a>" + repeated ("<b/>", BoundedXml::maxElements) + "</a>" },
+        { "too many elements", "<a>" + repeated ("<b/>", BoundedXml::maxNodes) + "</a>" },
+        { "too many CDATA sections", "<a>" + repeated ("<![CDATA[5]]>", BoundedXml::maxNodes) + "</a>" },
+        { "too many elements and CDATA sections", "<a>" + repeated ("<b/><![CDATA[x]]>", BoundedXml::maxNodes / 2) + "</a>" },
         { "document type", "<!DOCTYPE a [<!ENTITY e \"<b><b><b>\">]><a>&e;</a>" },
         { "external entity", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>" },
         { "named entity", "<a>&e;</a>" },

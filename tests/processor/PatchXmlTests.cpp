@@ -1,11 +1,17 @@
 // The "velmorPatch" format on its own: writers, readers and value texts, without a processor.
 #include "tests/processor/PatchStateSupport.h"
 
+#include "ProductIdentity.h"
+
 using namespace PatchStateTest;
 
 namespace
 {
     PresetSlot& current (PatchState& s) { return s.presets[s.currentPreset]; }
+
+    // The head attributes of "Properties" as this build writes them.
+    const juce::String productID = juce::String ("deviceProductID=\"") + ProductIdentity::productIdentifier + "\"";
+    const juce::String deviceVersion = juce::String ("deviceVersion=\"") + ProductIdentity::version + "\"";
 }
 
 TEST (StatePatchXml, FullStateRoundTripRestoresEverythingAndRewritesByteIdentical)
@@ -66,7 +72,7 @@ TEST (StatePatchXml, WritersKeepTheElementAndAttributeOrderOfTheFormat)
 
     const auto preset = PatchXml::writePresetFile (s).toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_TRUE (preset.startsWith ("<velmorPatch version=\"1.0\"><DeviceName>Sonovra QT2914</DeviceName>"
-                                    "<Properties deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\" presetVersion=\"1.0\">"
+                                    "<Properties " + productID + " " + deviceVersion + " presetVersion=\"1.0\">"
                                     "<Value property=\"Sqt4_000000\" type=\"boolean\">true</Value>"
                                     "<Value property=\"Sqt4_000010\" type=\"number\">0</Value>")) << preset;
     EXPECT_TRUE (preset.contains ("<Value property=\"Sqt4_000200\" type=\"number\">0.25000</Value>"));
@@ -115,7 +121,11 @@ TEST (StatePatchXml, ValueReadingTable)
         { 0, "true", 1.0f, false }, { 0, "  true \n", 1.0f, false }, { 0, "True", 0.0f, false },
         { 0, "1", 0.0f, false }, { 0, "", 0.0f, false }, { 0, "false", 0.0f, false }, { 0, "nan", 0.0f, false },
         { 1, "5", 5.0f / 5.000001f, false }, { 1, "2", 2.0f / 5.000001f, false }, { 1, "9", 1.0f, false },
-        { 5, "0.25", 0.25f, false }, { 5, "2", 1.0f, false }, { 5, "-3", 0.0f, false }, { 5, "abc", 0.0f, false },
+        { 5, "0.25", 0.25f, false }, { 5, "2", 1.0f, false }, { 5, "-3", 0.0f, false },
+        { 5, " 0.25\n", 0.25f, false }, { 5, "+.5", 0.5f, false }, { 5, "5e-1", 0.5f, false }, { 5, "1.", 1.0f, false },
+        // no number: the framework's reader would give 0 or the first digits
+        { 5, "abc", 0.0f, true }, { 5, "", 0.0f, true }, { 5, "0,7", 0.0f, true }, { 5, "0.7 dB", 0.0f, true },
+        { 5, "1e", 0.0f, true }, { 5, ".", 0.0f, true }, { 5, "--1", 0.0f, true }, { 1, "two", 0.0f, true },
         { 5, "nan", 0.0f, true }, { 5, "inf", 0.0f, true }, { 5, "-inf", 0.0f, true }, { 5, "1e39", 0.0f, true },
         { 5, "1e-50", 0.0f, false }, { 1, "1e38", 1.0f, false },
         // exponents that overflow the framework's reader
@@ -217,8 +227,9 @@ TEST (StatePatchXml, PresetFileStatusTable)
     {
         return saved.replace ("presetVersion=\"1.0\"", version);
     };
-    const auto reordered = saved.replace ("deviceProductID=\"com.velmor.sonovraqt2914\" deviceVersion=\"1.2.1\"",
-                                          "deviceVersion=\"1.2.1\" deviceProductID=\"com.velmor.sonovraqt2914\"");
+    const auto reordered = saved.replace (productID + " " + deviceVersion, deviceVersion + " " + productID);
+    ASSERT_NE (reordered, saved);
+    const juce::String id (ProductIdentity::productIdentifier);
 
     struct Case { const char* name; juce::String text; int status; };
     const Case cases[] = {
@@ -230,9 +241,12 @@ TEST (StatePatchXml, PresetFileStatusTable)
         { "another root", saved.replace ("velmorPatch", "otherPatch"), 0 },
         { "root with other case", saved.replace ("velmorPatch", "VELMORpatch"), 1 },
         { "no Properties", "<velmorPatch><DeviceName>x</DeviceName></velmorPatch>", 0 },
-        { "another product", saved.replace ("com.velmor.sonovraqt2914", "com.velmor.other"), 2 },
-        { "product in other case", saved.replace ("com.velmor.sonovraqt2914", "com.velmor.SonovraQT2914"), 2 },
-        { "attributes reordered", reordered, 2 },
+        { "another product", saved.replace (id, "com.velmor.other"), 2 },
+        { "product in other case", saved.replace (id, id.toUpperCase()), 2 },
+        { "no product", saved.replace (productID, ""), 2 },
+        // attributes are read by their names, whatever their order
+        { "attributes reordered", reordered, 1 },
+        { "an attribute before the product", saved.replace (productID, "author=\"me\" " + productID), 1 },
     };
     for (const auto& c : cases)
     {
@@ -256,22 +270,60 @@ TEST (StatePatchXml, PresetFileStatusTable)
 
 TEST (StatePatchXml, PresetFileValuesAreMatchedByIdentifier)
 {
-    auto xml = BoundedXml::parse ("<velmorPatch><Properties deviceProductID=\"com.velmor.sonovraqt2914\" a=\"\" presetVersion=\"1.0\">"
-                                  "<Value property=\"Sqt4_000200\">0.1</Value><Value property=\"nothing\">0.9</Value>"
-                                  "<Value property=\"sqt4_000300\">0.9</Value><Value property=\"Sqt4_000200\">0.3</Value>"
-                                  "<Value property=\"Sqt4_000020\"> true </Value><Value property=\"Sqt4_000030\">True</Value>"
-                                  "<Value property=\"Sqt4_000400\">nan</Value><Other property=\"Sqt4_000410\">0.7</Other>"
-                                  "</Properties></velmorPatch>");
+    const auto document = [] (const juce::String& more)
+    {
+        return "<velmorPatch><Properties " + productID + " a=\"\" presetVersion=\"1.0\">"
+               "<Value property=\"Sqt4_000200\">0.1</Value><Value property=\"nothing\">0.9</Value>"
+               "<Value property=\"sqt4_000300\">0.9</Value><Value property=\"Sqt4_000200\">0.3</Value>"
+               "<Value property=\"Sqt4_000020\"> true </Value><Value property=\"Sqt4_000030\">True</Value>"
+               "<Other property=\"Sqt4_000410\">0.7</Other>" + more + "</Properties></velmorPatch>";
+    };
+    auto xml = BoundedXml::parse (document ({}));
     ASSERT_NE (xml, nullptr);
     auto read = PatchXml::readPresetFile (xml.get());
     ASSERT_EQ (read.status, 1);
     EXPECT_EQ (read.values[5], 0.3f);   // the last of two wins
-    EXPECT_FALSE (read.values[6]);      // identifiers compare case-sensitively
+    EXPECT_FALSE (read.values[6]);      // identifiers compare case-sensitively: a parameter we do not have
     EXPECT_EQ (read.values[2], 1.0f);
     EXPECT_EQ (read.values[3], 0.0f);
-    EXPECT_FALSE (read.values[7]);      // not a number: ignored
     EXPECT_EQ (read.values[8], 0.7f);   // the tag name is never looked at
+    EXPECT_FALSE (read.values[7]);
     EXPECT_FALSE (read.values[0]);
+
+    // one value that cannot be read, and the file holds no setting
+    auto unreadable = BoundedXml::parse (document ("<Value property=\"Sqt4_000400\">nan</Value>"));
+    ASSERT_NE (unreadable, nullptr);
+    read = PatchXml::readPresetFile (unreadable.get());
+    EXPECT_EQ (read.status, 0);
+    for (const auto& v : read.values)
+        EXPECT_FALSE (v);
+}
+
+// A value's text may come in pieces: CDATA sections, text around comments. They read as one text,
+// in order, up to as many as the parser lets through.
+TEST (StatePatchXml, ValueTextInPiecesReadsAsOneText)
+{
+    const auto document = [] (const juce::String& text)
+    {
+        return "<velmorPatch><Properties " + productID + "><Value property=\"Sqt4_000200\">" + text
+               + "</Value></Properties></velmorPatch>";
+    };
+    const int mostSections = BoundedXml::maxNodes - 3; // beside the three elements
+    struct Case { const char* name; juce::String text; float expected; };
+    const Case cases[] = {
+        { "sections", "<![CDATA[0.]]><![CDATA[2]]><![CDATA[5]]>", 0.25f },
+        { "text, comment and section", "0.<!-- x -->2<![CDATA[5]]>", 0.25f },
+        { "the most sections", "<![CDATA[0.2]]>" + repeated ("<![CDATA[5]]>", mostSections - 1), 0.255555555f },
+    };
+    for (const auto& c : cases)
+    {
+        auto xml = BoundedXml::parse (document (c.text));
+        ASSERT_NE (xml, nullptr) << c.name;
+        const auto read = PatchXml::readPresetFile (xml.get());
+        ASSERT_EQ (read.status, 1) << c.name;
+        ASSERT_TRUE (read.values[5]) << c.name;
+        EXPECT_NEAR (*read.values[5], c.expected, 1.0e-6f) << c.name;
+    }
 }
 
 TEST (StatePatchXml, IsModifiedThresholds)

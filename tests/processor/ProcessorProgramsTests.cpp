@@ -415,6 +415,116 @@ TEST (StatePrograms, PresetFileLoadStatusesAndModifiedMark)
     EXPECT_NEAR (parameter (*p, range), 0.12346f, 1.0e-6f);
 }
 
+// Files and host state written by hand or by a later version: attributes in another order, more of
+// them, values in forms of their own. Preset files go through real files, states through the host's
+// calls. Whatever reads as meant is applied; a value that cannot be read refuses the file, which
+// then changes nothing.
+TEST (StatePrograms, FilesWrittenElsewhereTable)
+{
+    // program 3 on channel B with the pedal at 0.7, named, and the pedal learned to CC 11 on channel 2
+    auto source = makePrepared();
+    source->setCurrentProgram (3);
+    source->switchChannel (1);
+    source->setParameterNotifyingHost (pedalPos, 0.7f);
+    source->setPresetPath ("Funk/Quack.vqtp");
+    source->setMidiMapping (1, PatchXml::validatedMapping (false, 2, 11));
+    const auto presetText = source->createPatchXml (true).toString();
+    const auto fullText = source->createPatchXml (false).toString (juce::XmlElement::TextFormat().singleLine());
+    const auto programText = source->createCurrentProgramXml().toString (juce::XmlElement::TextFormat().singleLine());
+
+    const juce::TemporaryFile scratch;
+    const auto folder = scratch.getFile();
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    enum class Kind { presetFile, fullState, programState };
+    struct Case { const char* name; Kind kind; juce::String text; juce::String changed; int status; };
+    const auto edit = [] (const juce::String& text, const char* from, const char* to) { return text.replace (from, to); };
+    const auto pedal = "<Value property=\"Sqt4_000100\" type=\"number\">0.70000</Value>";
+    const Case cases[] = {
+        { "preset as saved", Kind::presetFile, presetText, presetText, 1 },
+        { "preset with an attribute before the product", Kind::presetFile, presetText,
+          edit (presetText, "<Properties deviceProductID", "<Properties author=\"me\" deviceProductID"), 1 },
+        { "preset whose values name their type first", Kind::presetFile, presetText,
+          edit (presetText, pedal, "<Value type=\"number\" property=\"Sqt4_000100\">0.70000</Value>"), 1 },
+        { "preset whose value has one more attribute", Kind::presetFile, presetText,
+          edit (presetText, pedal, "<Value unit=\"%\" property=\"Sqt4_000100\" type=\"number\" step=\"1\">0.70000</Value>"), 1 },
+        { "preset with a parameter of a later version", Kind::presetFile, presetText,
+          edit (presetText, "</Properties>", "<Value property=\"Sqt4_009900\" type=\"number\">0.3</Value></Properties>"), 1 },
+        { "preset with a decimal comma", Kind::presetFile, presetText, edit (presetText, ">0.70000<", ">0,70000<"), 0 },
+        { "preset with a pedal that is no number", Kind::presetFile, presetText, edit (presetText, ">0.70000<", ">nan<"), 0 },
+        { "preset with an empty pedal", Kind::presetFile, presetText, edit (presetText, ">0.70000<", "><"), 0 },
+        { "preset with a value naming no parameter", Kind::presetFile, presetText,
+          edit (presetText, pedal, "<Value type=\"number\">0.70000</Value>"), 0 },
+
+        { "state as saved", Kind::fullState, fullText, fullText, 5 },
+        { "state of a later version with one more attribute before the program", Kind::fullState, fullText,
+          edit (fullText, "presetVersion=\"1.0\" activePreset=\"3\"", "presetVersion=\"1.0\" layout=\"2\" activePreset=\"3\""), 5 },
+        { "state whose programs and channels carry more, in another order", Kind::fullState, fullText,
+          edit (edit (fullText, "<Preset preset=\"3\" activeChannel=\"1\">", "<Preset activeChannel=\"1\" preset=\"3\" colour=\"red\">"),
+                "<Channel channel=\"1\" presetPath=\"Funk/Quack.vqtp\">", "<Channel presetPath=\"Funk/Quack.vqtp\" channel=\"1\" note=\"\">"), 5 },
+        { "state whose MIDI assignments come in another order", Kind::fullState, fullText,
+          edit (fullText, "<MidiCC property=\"Sqt4_000100\" useRPNNRPN=\"false\" midiChannel=\"2\" midiNumber=\"11\"/>",
+                "<MidiCC midiNumber=\"11\" midiChannel=\"2\" useRPNNRPN=\"false\" property=\"Sqt4_000100\"/>"), 5 },
+        { "state whose values name their type first", Kind::fullState, fullText,
+          edit (edit (fullText, " type=\"number\"", ""), "<Value property", "<Value type=\"number\" property"), 5 },
+        { "program state of a later version", Kind::programState, programText,
+          edit (programText, "presetVersion=\"1.0\" activeChannel=\"1\"", "presetVersion=\"1.0\" layout=\"2\" activeChannel=\"1\""), 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (c.changed != c.text || juce::String (c.name).endsWith ("as saved")); // each edit found its place
+
+        auto p = makePrepared();
+        p->setCurrentProgram (5);
+        const auto before = stateOf (*p);
+
+        switch (c.kind)
+        {
+            case Kind::presetFile:
+            {
+                const auto file = folder.getChildFile ("Edited.vqtp");
+                ASSERT_TRUE (file.replaceWithText (c.changed));
+                auto xml = BoundedXml::parseFile (file);
+                ASSERT_NE (xml, nullptr);
+                EXPECT_EQ (p->loadPatchXml (xml.get(), true), c.status);
+                break;
+            }
+            case Kind::fullState:
+            {
+                const auto block = blockOfText (c.changed);
+                p->setStateInformation (block.getData(), (int) block.getSize());
+                EXPECT_EQ (p->getCurrentProgram(), 3);
+                EXPECT_EQ (p->currentProgram().activeChannel.load(), 1);
+                EXPECT_EQ (p->getPresetPath(), "Funk/Quack.vqtp");
+                EXPECT_EQ (p->getMidiMapping (1).midiChannel, 2);
+                EXPECT_EQ (p->getMidiMapping (1).midiNumber, 11);
+                break;
+            }
+            case Kind::programState:
+            {
+                const auto block = blockOfText (c.changed);
+                p->setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
+                EXPECT_EQ (p->getCurrentProgram(), 5);
+                EXPECT_EQ (p->currentProgram().activeChannel.load(), 1);
+                EXPECT_EQ (p->getPresetPath(), "Funk/Quack.vqtp");
+                break;
+            }
+        }
+
+        if (c.status == 0)
+        {
+            EXPECT_EQ (stateOf (*p), before);
+        }
+        else
+        {
+            EXPECT_NEAR (parameter (*p, pedalPos), 0.7f, 1.0e-6f);
+            expectParametersShowActiveChannel (*p);
+        }
+    }
+}
+
 // Each case is named by what it attacks. Nothing crashes; every parameter and stored value stays
 // finite within 0..1; the audio stays finite; a block that is rejected changes nothing.
 TEST (StatePrograms, HostileBlocksTable)

@@ -1,8 +1,8 @@
 // What other threads do to the processor while the audio thread runs it, as one table of actions.
 // Each action belongs to a lane, a thread of its own: the host loads programs and state on a thread
-// of its own while the editor loads presets, switches A/B and copies channels on the message
-// thread; readers, the editor's small writes and host automation may come from any thread at any
-// time.
+// of its own, and a second host thread restores other states at the same time, while the editor
+// loads presets, switches A/B and copies channels on the message thread; readers, the editor's
+// small writes and host automation may come from any thread at any time.
 //
 // Every action takes at least minTurns turns, and a lane takes its next turn only after the audio
 // thread has started another block, so every action provably alternates with the audio however the
@@ -22,7 +22,7 @@ namespace
 {
 constexpr int minTurns = 12;
 
-enum class Lane { hostLoads, editorLoads, editor, hostReads, automation };
+enum class Lane { hostLoads, secondHostLoads, editorLoads, editor, hostReads, automation };
 
 struct Action
 {
@@ -31,24 +31,29 @@ struct Action
     std::function<void (Processor&, int turn)> run;
 };
 
-// A state with every program and channel its own, saved from another instance.
+// A state with every program and channel its own, saved from another instance; a second one
+// differs from it everywhere.
 struct SavedStates
 {
-    juce::MemoryBlock full, program;
+    juce::MemoryBlock full, program, otherFull, otherProgram;
     std::unique_ptr<juce::XmlElement> presetFile;
 
     SavedStates()
     {
-        auto source = makePrepared (48000.0, 256);
-        for (int prog = 0; prog < 12; ++prog)
+        for (int version = 0; version < 2; ++version)
         {
-            source->setCurrentProgram (prog);
-            source->setParameterNotifyingHost (range, (float) prog / 12.0f);
-            source->setPresetPath ("Folder/Preset " + juce::String (prog) + ".vqtp");
+            auto source = makePrepared (48000.0, 256);
+            for (int prog = 0; prog < 12; ++prog)
+            {
+                source->setCurrentProgram (prog);
+                source->setParameterNotifyingHost (range, (float) (prog + version) / 13.0f);
+                source->setPresetPath ("Folder " + juce::String (version) + "/Preset " + juce::String (prog) + ".vqtp");
+            }
+            source->getStateInformation (version == 0 ? full : otherFull);
+            source->getCurrentProgramStateInformation (version == 0 ? program : otherProgram);
+            if (version == 0)
+                presetFile = std::make_unique<juce::XmlElement> (source->createPatchXml (true));
         }
-        source->getStateInformation (full);
-        source->getCurrentProgramStateInformation (program);
-        presetFile = std::make_unique<juce::XmlElement> (source->createPatchXml (true));
     }
 };
 
@@ -86,6 +91,10 @@ TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
           { p.setStateInformation (saved.full.getData(), (int) saved.full.getSize()); } },
         { "program state written", Lane::hostLoads, [&] (Processor& p, int)
           { p.setCurrentProgramStateInformation (saved.program.getData(), (int) saved.program.getSize()); } },
+        { "another full state written at once", Lane::secondHostLoads, [&] (Processor& p, int)
+          { p.setStateInformation (saved.otherFull.getData(), (int) saved.otherFull.getSize()); } },
+        { "another program state written at once", Lane::secondHostLoads, [&] (Processor& p, int)
+          { p.setCurrentProgramStateInformation (saved.otherProgram.getData(), (int) saved.otherProgram.getSize()); } },
 
         { "preset file loaded", Lane::editorLoads, [&] (Processor& p, int)
           { (void) p.isPresetModified (saved.presetFile.get()); p.loadPatchXml (saved.presetFile.get(), true); } },
@@ -149,7 +158,7 @@ TEST (ProcessorThreads, ActionsAgainstTheAudioThread)
 
     std::thread audio ([&] { runAudio (*p, blocksStarted, stopAudio); });
     std::vector<std::thread> lanes;
-    for (auto lane : { Lane::hostLoads, Lane::editorLoads, Lane::editor, Lane::hostReads, Lane::automation })
+    for (auto lane : { Lane::hostLoads, Lane::secondHostLoads, Lane::editorLoads, Lane::editor, Lane::hostReads, Lane::automation })
         lanes.emplace_back (runLane, lane);
 
     // (a cap far beyond what a slow machine under the thread sanitizer needs; the checks below then

@@ -1,6 +1,8 @@
 #include "tools/testhost/ProgramStateChecks.h"
 
+#include <atomic>
 #include <iostream>
+#include <thread>
 
 #include "processor/BoundedXml.h"
 #include "processor/ParameterTable.h"
@@ -15,6 +17,34 @@ using PatchXml::PatchState;
 
 using PatchXml::initialState;
 
+// The head of the VST2 plug-in structure, as every VST2 plug-in lays it out: a magic number, then
+// the entry point of every call a host makes. The opcodes of the two chunk calls.
+struct Vst2EffectHead
+{
+    juce::int32 magic;
+    juce::pointer_sized_int (*dispatcher) (Vst2EffectHead*, juce::int32 opcode, juce::int32 index,
+                                           juce::pointer_sized_int value, void* ptr, float opt);
+};
+constexpr juce::int32 effGetChunk = 23, effSetChunk = 24;
+
+// The plug-in structure of a hosted VST2 plug-in, or null.
+Vst2EffectHead* vst2EffectOf (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVSTClient (const VSTClient& client) override { effect = reinterpret_cast<Vst2EffectHead*> (client.getAEffectPtr()); }
+        Vst2EffectHead* effect = nullptr;
+    } visitor;
+    plugin.getExtensions (visitor);
+    return visitor.effect;
+}
+
+// A value in the form the documents write it, so that a state read back matches it exactly.
+float storedForm (int k, float v)
+{
+    return *PatchXml::valueFromText (k, PatchXml::valueText (k, v));
+}
+
 // Every program and channel different, in the form the documents write, with preset paths in
 // sub-folders and with markup characters and non-ASCII text in them.
 PatchState distinctState()
@@ -27,14 +57,31 @@ PatchState distinctState()
         s.presets[p].presetPath[1].set (juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp");
         for (int c = 0; c < PatchXml::numChannels; ++c)
             for (int k = 0; k < PatchXml::numValues; ++k)
-            {
-                const float v = std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f);
-                s.presets[p].channelValues[c][k] = *PatchXml::valueFromText (k, PatchXml::valueText (k, v));
-            }
+                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f));
     }
     s.currentPreset = 4;
     s.midiMappings[0] = PatchXml::validatedMapping (true, 3, 1000);
     s.midiMappings[1] = PatchXml::validatedMapping (false, 16, 11);
+    return s;
+}
+
+// A state that differs from distinctState in every program, the current program and the MIDI
+// assignments.
+PatchState otherState()
+{
+    auto s = initialState();
+    for (int p = 0; p < PatchXml::numPrograms; ++p)
+    {
+        s.presets[p].activeChannel = p % 2;
+        for (int c = 0; c < PatchXml::numChannels; ++c)
+        {
+            s.presets[p].presetPath[c].set ("Other/Program " + juce::String (p) + (c == 0 ? " A.vqtp" : " B.vqtp"));
+            for (int k = 0; k < PatchXml::numValues; ++k)
+                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0419f * (float) (p * 7 + c * 3 + k * 5 + 2), 1.0f));
+        }
+    }
+    s.currentPreset = 9;
+    s.midiMappings[0] = PatchXml::validatedMapping (false, 2, 64);
     return s;
 }
 
@@ -296,6 +343,96 @@ bool programState (HostedPlugin::Format format, const juce::File& file)
     c.expect (held.midiMappings[0].midiNumber == 1000 && held.midiMappings[1].midiChannel == 16, "MIDI assignments");
     held.presets[5] = s.presets[2];
     expectProgram (c, *other, held, 5);
+    return c.result();
+}
+
+bool stateThreads (HostedPlugin::Format format, const juce::File& file)
+{
+    Checker c { "state-threads" };
+    if (format != HostedPlugin::Format::vst2)
+        return c.result(); // a VST3 host sets and gets component state on its message thread only
+
+    HostedPlugin host (format, file);
+    if (! c.expect (host.isLoaded(), "load: " + host.getError()))
+        return c.result();
+    host.prepare (48000.0, 512, 2);
+    auto& plugin = host.get();
+
+    const juce::MemoryBlock states[] = { blockOf (PatchXml::writeFullState (distinctState())),
+                                         blockOf (PatchXml::writeFullState (otherState())) };
+
+    // Bank chunks as a host exchanges them: straight to the plug-in's own dispatcher, which JUCE's
+    // hosting would call one at a time behind a lock of its own.
+    auto* effect = vst2EffectOf (plugin);
+    if (! c.expect (effect != nullptr && effect->dispatcher != nullptr, "no VST2 plug-in structure"))
+        return c.result();
+    const auto setChunk = [effect] (const juce::MemoryBlock& block)
+    {
+        effect->dispatcher (effect, effSetChunk, 0, (juce::pointer_sized_int) block.getSize(), const_cast<void*> (block.getData()), 0.0f);
+    };
+    const auto getChunk = [effect]
+    {
+        void* data = nullptr;
+        const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+        return data != nullptr && size > 0 ? juce::MemoryBlock (data, (size_t) size) : juce::MemoryBlock();
+    };
+
+    setChunk (states[0]);
+    c.expect (getChunk() == states[0], "the state saved is not the state given");
+
+    // Two threads restore one state each, over and over, while a third saves and the audio runs.
+    // They go on until both states have been loaded often and saved often while the loads ran.
+    constexpr int minLoads = 100, minSaves = 300;
+    std::atomic<int> loads[2] {}, saves { 0 }, mixed { 0 };
+    std::atomic<bool> stop { false };
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back ([&, i]
+                              {
+                                  while (! stop)
+                                  {
+                                      setChunk (states[i]);
+                                      ++loads[i];
+                                  }
+                              });
+    threads.emplace_back ([&]
+                          {
+                              while (! stop)
+                              {
+                                  const auto saved = getChunk();
+                                  if (saved != states[0] && saved != states[1])
+                                      ++mixed;
+                                  ++saves;
+                              }
+                          });
+    threads.emplace_back ([&]
+                          {
+                              juce::AudioBuffer<float> buffer (2, 512);
+                              juce::MidiBuffer midi;
+                              while (! stop)
+                              {
+                                  buffer.clear();
+                                  plugin.processBlock (buffer, midi);
+                              }
+                          });
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) waitCapMs;
+    while (! (loads[0] >= minLoads && loads[1] >= minLoads && saves >= minSaves) && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (10);
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+
+    std::cout << "state-threads: " << loads[0] + loads[1] << " loads, " << saves << " saves, " << mixed << " mixed" << std::endl;
+    c.expect (loads[0] >= minLoads && loads[1] >= minLoads && saves >= minSaves,
+              "within the cap only " + juce::String (loads[0] + loads[1]) + " loads and " + juce::String (saves) + " saves");
+    c.expect (mixed == 0, juce::String (mixed.load()) + " saved states were neither of the two states given");
+
+    const auto last = getChunk();
+    c.expect (last == states[0] || last == states[1], "the state at the end is neither of the two");
+    deliverPostedMessages();
+    plugin.releaseResources();
     return c.result();
 }
 }

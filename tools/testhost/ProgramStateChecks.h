@@ -5,9 +5,11 @@
 // Programs and host state through the built binaries: a full state with every program, both
 // channels, odd preset paths and both MIDI assignments moves from one instance into another
 // byte-identical; programs switch through the host; program state (VST2 program chunks) lands in
-// the current program only.
+// the current program only; two host threads restoring two states while a third saves leave one
+// whole state or the other, never a mix.
 namespace ProgramStateChecks
 {
     bool programs (HostedPlugin::Format, const juce::File&);
     bool programState (HostedPlugin::Format, const juce::File&);
+    bool stateThreads (HostedPlugin::Format, const juce::File&);
 }

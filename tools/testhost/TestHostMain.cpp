@@ -44,7 +44,7 @@ juce::StringArray argumentsOf (int argc, char* argv[])
 // qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK...
 //   PLUGIN_PATH: a VST3 bundle folder or the module inside it, or a VST2 DLL or .so
 //   checks: identity parameters audio midi state programs program-state audio-thread-allocations
-//   class-ids (vst3 only), or "all";
+//   class-ids (vst3 only), state-threads (vst2 only), or "all";
 //   render-write=FILE, render-compare=FILE, render-close=FILE (a fixed rendering, for comparing builds);
 //   editor-window=DIR (the editor in a real window, for a screenshot)
 // Exit status 0 when every check held.
@@ -90,6 +90,7 @@ int main (int argc, char* argv[])
         else if (check == "state")          ok = HostChecks::state (format, file) && ok;
         else if (check == "programs")       ok = ProgramStateChecks::programs (format, file) && ok;
         else if (check == "program-state")  ok = ProgramStateChecks::programState (format, file) && ok;
+        else if (check == "state-threads")  ok = ProgramStateChecks::stateThreads (format, file) && ok;
         else if (check == "audio-thread-allocations") ok = AllocationCheck::run (format, file) && ok;
         else if (check.startsWith ("render-"))  ok = RenderCheck::run (format, file, check) && ok;
         else if (check.startsWith ("editor-window")) ok = EditorWindow::run (format, file, check) && ok;
