@@ -2,7 +2,7 @@
 // change gesture per edit (a drag is one edit), and nothing at all when the value would not change.
 
 #include "EditorTestSupport.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include "kit/Velmor2StateButton.h"
 #include "kit/VelmorKnob.h"

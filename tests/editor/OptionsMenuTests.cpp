@@ -4,7 +4,7 @@
 // opener, the player is told where each of them is.
 
 #include "EditorTestSupport.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include "kit/Velmor4StateButton.h"
 #include "kit/Velmor4StateButton3PDT.h"
 #include "kit/Velmor4StateButtonLed.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 #include "tests/kit/SyntheticStrip.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "kit/Velmor4StateButton3PDTMidiLearn.h"
 #include "kit/VelmorKnobMidiLearn.h"
 #include "kit/VelmorLearnMenu.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

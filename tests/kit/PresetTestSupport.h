@@ -6,7 +6,7 @@
 
 #include "processor/ProductFolders.h"
 #include "processor/SonovraQT2914AudioProcessor.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

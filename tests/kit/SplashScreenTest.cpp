@@ -1,7 +1,7 @@
 // The about box: its picture and size, the version label, and the modal show/hide cycle.
 
 #include "kit/VelmorSplashScreen.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

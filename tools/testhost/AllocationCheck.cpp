@@ -3,7 +3,7 @@
 #include "tools/testhost/AudioThreadAllocations.h"
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/HostChecks.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"

@@ -1,6 +1,6 @@
 #include "tools/testhost/EditorWindow.h"
 
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 #if JUCE_WINDOWS

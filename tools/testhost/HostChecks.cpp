@@ -1,6 +1,6 @@
 #include "tools/testhost/HostChecks.h"
 
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 #include "tools/testhost/Vst3Factory.h"
 

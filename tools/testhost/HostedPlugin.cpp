@@ -1,6 +1,6 @@
 #include "tools/testhost/HostedPlugin.h"
 
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "processor/ParameterTable.h"
 #include "processor/PatchXml.h"
 #include "processor/ProductFolders.h"
-#include "tests/MessageLoop.h"
+#include "tools/messageloop/MessageLoop.h"
 #include "tools/testhost/Checker.h"
 
 namespace
