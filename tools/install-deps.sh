@@ -24,7 +24,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libxcursor-dev libxext-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
-    xvfb xauth x11-utils xdotool imagemagick \
+    xvfb xauth x11-utils xdotool imagemagick openbox \
     ardour \
     pandoc weasyprint python3-matplotlib fonts-dejavu-core fonts-dejavu-extra \
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis

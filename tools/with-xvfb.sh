@@ -5,7 +5,9 @@
 # with -noreset so that the window-manager atoms created below survive between clients: JUCE looks
 # them up "only if they exist" and fails on a bare server without a window manager. The server is
 # always stopped by its PID, whatever the command does. The command's exit status is returned.
-# XVFB_SCREEN (default 1600x1000x24) sets the screen size.
+# XVFB_SCREEN (default 1600x1000x24) sets the screen size. XVFB_WM=openbox runs Debian's openbox as
+# the window manager, as on a desktop (focus passed on by the manager at each click); it is started
+# and waited for before the command, and stopped by its PID.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -19,8 +21,13 @@ done
 
 workdir=$(mktemp -d /tmp/qt2914-xvfb.XXXXXX)
 xvfb_pid=""
+wm_pid=""
 
 stop_server() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2> /dev/null
+        wait "$wm_pid" 2> /dev/null
+    fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2> /dev/null
         wait "$xvfb_pid" 2> /dev/null
@@ -57,5 +64,25 @@ for atom in WM_PROTOCOLS WM_DELETE_WINDOW WM_TAKE_FOCUS _NET_WM_PING WM_CHANGE_S
         || { echo "with-xvfb: cannot create $atom on $DISPLAY" >&2; exit 2; }
 done
 xprop -root -remove QT2914_ATOM
+
+case ${XVFB_WM:-} in
+    "") ;;
+    openbox)
+        command -v openbox > /dev/null || { echo "with-xvfb: openbox is not installed" >&2; exit 2; }
+        openbox --sm-disable > "$workdir/wm.log" 2>&1 &
+        wm_pid=$!
+        # the manager is in charge once it names its check window on the root window
+        deadline=$((SECONDS + 60))
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
+            if [ $SECONDS -gt $deadline ] || ! kill -0 "$wm_pid" 2> /dev/null; then
+                echo "with-xvfb: openbox did not start" >&2
+                cat "$workdir/wm.log" >&2
+                exit 2
+            fi
+            sleep 0.05
+        done
+        ;;
+    *) echo "with-xvfb: unknown window manager XVFB_WM=$XVFB_WM" >&2; exit 2 ;;
+esac
 
 "$@"

@@ -77,3 +77,35 @@ juce::Array<juce::Rectangle<int>> ScreenReader::otherTopLevelWindows (juce::Rect
         XFree (kids);
     return found;
 }
+
+juce::String ScreenReader::inputFocusFrom (unsigned long hostWindow)
+{
+    auto* d = connection->display;
+    if (d == nullptr)
+        return "elsewhere";
+
+    XSync (d, False);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (d, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return "elsewhere";
+    if (focus == hostWindow)
+        return "host";
+
+    // up from the focused window: inside the host window if its ancestors reach it
+    for (auto w = focus; w != 0 && w != DefaultRootWindow (d);)
+    {
+        ::Window root = 0, parent = 0;
+        ::Window* kids = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, w, &root, &parent, &kids, &count) == 0)
+            break;
+        if (kids != nullptr)
+            XFree (kids);
+        if (parent == hostWindow)
+            return "plugin";
+        w = parent;
+    }
+    return "elsewhere";
+}

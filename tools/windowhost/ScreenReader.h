@@ -19,6 +19,10 @@ public:
     // a plug-in's popup menu is a window of its own beside the host's window.
     juce::Array<juce::Rectangle<int>> otherTopLevelWindows (juce::Rectangle<int> exclude);
 
+    // Where the X input focus is, seen from a host window: "plugin" on a window inside it (the
+    // plug-in's own, embedded window), "host" on the host window itself, else "elsewhere".
+    juce::String inputFocusFrom (unsigned long hostWindow);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

@@ -27,6 +27,8 @@
 //   menu                       "X Y W H" of the plug-in's open popup menu, or "none"
 //   dialog                     which full-window dialog the window shows: about, alert, browser, none
 //   offered save               1 when the save browser's SAVE shows at full strength, else 0
+//   focus                      where the X input focus is: plugin (the plug-in's own window),
+//                              host (the host's window around it) or elsewhere
 //   menuitem KIND N            centre of item N (options or learn menu) and "highlighted"/"plain"
 //   screenshot FILE W H        a PNG of the screen from the window's corner
 //   close / open               deletes / opens the plug-in's window
@@ -396,6 +398,12 @@ private:
 
         if (command == "second")
             return runSecond (words[1]);
+
+        if (command == "focus")
+        {
+            auto* peer = window != nullptr ? window->getPeer() : nullptr;
+            return peer == nullptr ? "elsewhere" : screen.inputFocusFrom ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+        }
 
         if (command == "menuitem")
             return menuItem (screen, words[1], words[2].getIntValue());
