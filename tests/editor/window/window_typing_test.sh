@@ -44,11 +44,27 @@ type_name() {
     xdotool key Return
 }
 
-# expect_saved WHAT FILE: the file appears, and the browser closes
+# expect_saved WHAT FILE: the file appears, and the browser closes; when not, its CANCEL (and the
+# new-folder dialog's) close it, so that the next case starts from the plain window
 expect_saved() {
-    if wait_until "$wait_cap" test -f "$2"; then pass "$1"; else fail "$1: ${2#"$presets"/} was not saved"; fi
-    expect_answer "  and the browser closes" none dialog
+    if wait_until "$wait_cap" test -f "$2"; then
+        pass "$1"
+        expect_answer "  and the browser closes" none dialog
+        return
+    fi
+    fail "$1: ${2#"$presets"/} was not saved"
+    local tries shown
+    for tries in 1 2 3; do
+        shown=$(cmd dialog)
+        case $shown in
+            alert) click_at 245 332 ;;
+            browser) click_at 264 412 ;;
+            *) return ;;
+        esac
+        wait_until "$wait_cap" dialog_is_not "$shown"
+    done
 }
+dialog_is_not() { [ "$(cmd dialog)" != "$1" ]; }
 
 save_as() { # WHAT
     open_options_item 2 "$1" || return 1
