@@ -4,12 +4,6 @@
 #include "tools/testhost/Checker.h"
 
 #if JUCE_WINDOWS
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
  #include <windows.h>
 #endif
 

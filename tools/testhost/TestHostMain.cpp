@@ -7,12 +7,6 @@
 #include <iostream>
 
 #if JUCE_WINDOWS
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
  #include <windows.h>
  #include <shellapi.h>
 #endif
