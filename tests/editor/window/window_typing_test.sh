@@ -66,6 +66,17 @@ expect_saved() {
 }
 dialog_is_not() { [ "$(cmd dialog)" != "$1" ]; }
 
+# type_and_shoot TEXT NAME X Y W H: types TEXT into the box at X Y W H of the window, and once the
+# box has changed and stopped changing (every letter drawn), takes the screenshot NAME
+type_and_shoot() {
+    local box
+    box="$5x$6+$((origin_x + $3))+$((origin_y + $4))"
+    grab_region "$work/box.png" "$box"
+    xdotool type --delay 40 -- "$1"
+    wait_region_changed "$box" "$work/box.png" || fail "the box never showed \"$1\""
+    shot "$2" 325 454
+}
+
 save_as() { # WHAT
     open_options_item 2 "$1" || return 1
     expect_answer "$1: Save Preset As... opens the save browser" browser dialog
@@ -100,15 +111,13 @@ expect_saved "then a name typed at once is saved" "$presets/After The Folder.vqt
 if save_as "folder after a click" && new_folder "folder after a click"; then
     click_at 163 241
     wait_until "$wait_cap" focus_on_plugin
-    xdotool type --delay 40 -- "Leads"
-    shot "${wm}_typing_new_folder" 325 454
+    type_and_shoot "Leads" "${wm}_typing_new_folder" 23 229 280 24
     xdotool key Return
     if wait_until "$wait_cap" test -d "$presets/Leads"; then pass "a folder name typed after a click makes the folder"; else fail "the folder Leads was not made"; fi
     expect_answer "  the dialog closes, back to the browser" browser dialog
     click_at 186 319
     wait_until "$wait_cap" focus_on_plugin
-    xdotool type --delay 40 -- "Clicked Again"
-    shot "${wm}_typing_browser" 325 454
+    type_and_shoot "Clicked Again" "${wm}_typing_browser" 70 309 233 21
     xdotool key Return
 fi
 expect_saved "then a name typed after a click is saved" "$presets/Clicked Again.vqtp"
