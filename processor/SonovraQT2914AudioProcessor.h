@@ -29,10 +29,11 @@
 // and runs an incoming model's reset/prepare, at the start of the next block after the MIDI step.
 // Bulk loads (program change, host state, preset files, A/B switch, channel copy) may come from the
 // host's threads and the editor's at once; bulkLoadLock, which the audio thread never takes, puts
-// them one after another, and keeps the host's saves out of the middle of one. Each runs inside suspendProcessing, and processBlock runs under the
-// framework's callback lock, which orders the two. The models are therefore only touched by one
-// thread at a time. Preset paths are read and written from any thread behind their own small lock
-// (PresetPath), which the audio thread never takes.
+// them one after another, and keeps the host's saves out of the middle of one. Each runs inside
+// suspendProcessing, and processBlock runs under the framework's callback lock, which orders the
+// two. The models are therefore only touched by one thread at a time. Preset paths are read and
+// written from any thread behind their own small lock (PresetPath), which the audio thread never
+// takes.
 class SonovraQT2914AudioProcessor : public juce::AudioProcessor,
                                     public juce::AudioProcessorParameter::Listener,
                                     public VelmorPresetProcessor,
