@@ -1,6 +1,17 @@
 #include "processor/DurableFile.h"
 
-#if ! JUCE_WINDOWS
+#include "ProductIdentity.h"
+
+#if JUCE_WINDOWS
+ // only the file calls: no min/max macros over the code below
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #include <windows.h>
+#else
  #include <cerrno>
  #include <fcntl.h>
  #include <sys/stat.h>
@@ -14,28 +25,61 @@ namespace
 // a few names in case another writer's temporary file stands at the first one
 constexpr int temporaryNameAttempts = 8;
 
-juce::File temporaryBeside (const juce::File& file)
+// Our temporaries say whose they are: "." + the product's name + "-" + 8 lower-case hex digits
+// + ".tmp". The clean-up below removes nothing of any other name.
+juce::String temporaryPrefix()
 {
-    return file.getSiblingFile ("." + juce::String::toHexString (juce::Random().nextInt()).paddedLeft ('0', 8) + ".tmp");
+    return "." + juce::String (ProductIdentity::productKey) + "-";
 }
 
-// A name temporaryBeside gives: "." + 8 lower-case hex digits + ".tmp".
+juce::File temporaryBeside (const juce::File& file)
+{
+    return file.getSiblingFile (temporaryPrefix() + juce::String::toHexString (juce::Random().nextInt()).paddedLeft ('0', 8) + ".tmp");
+}
+
 bool isTemporaryName (const juce::String& name)
 {
-    return name.length() == 13 && name.startsWithChar ('.') && name.endsWith (".tmp")
-           && name.substring (1, 9).containsOnly ("0123456789abcdef");
+    const auto prefix = temporaryPrefix();
+    return name.length() == prefix.length() + 12 && name.startsWith (prefix) && name.endsWith (".tmp")
+           && name.substring (prefix.length(), prefix.length() + 8).containsOnly ("0123456789abcdef");
+}
+
+// Only what a killed save of ours leaves: a plain file, not a link, not a second name of another
+// file, and (where files have owners) the user's own. Anything else of that name is someone's.
+bool isLeftByUs (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    const auto attributes = ::GetFileAttributesW (file.getFullPathName().toWideCharPointer());
+    if (attributes == INVALID_FILE_ATTRIBUTES
+        || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return false;
+
+    const auto handle = ::CreateFileW (file.getFullPathName().toWideCharPointer(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool single = ::GetFileInformationByHandle (handle, &info) && info.nNumberOfLinks == 1;
+    ::CloseHandle (handle);
+    return single;
+   #else
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+           && info.st_nlink == 1 && info.st_uid == ::geteuid();
+   #endif
 }
 
 // A writer killed between creating its temporary file and the rename leaves the file behind for
-// good. Ours are known by their name; one untouched for a minute belongs to no write in progress
-// (a write takes moments), so a later save in the same folder clears it away.
+// good. One untouched for a minute belongs to no write in progress (a write takes moments), so a
+// later save in the same folder clears it away.
 void removeStaleTemporaries (const juce::File& folder)
 {
     const auto staleBefore = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*.tmp", juce::File::findFiles))
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, temporaryPrefix() + "*.tmp", juce::File::findFiles))
     {
         const auto& f = entry.getFile();
-        if (isTemporaryName (f.getFileName()) && entry.getModificationTime() < staleBefore && ! f.isSymbolicLink())
+        if (isTemporaryName (f.getFileName()) && entry.getModificationTime() < staleBefore && isLeftByUs (f))
             f.deleteFile();
     }
 }

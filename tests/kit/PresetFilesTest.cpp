@@ -6,6 +6,11 @@
 #include "tests/FileSyncLog.h"
 #include "tests/kit/PresetTestSupport.h"
 
+#include "ProductIdentity.h"
+
+#include <sys/time.h>
+#include <vector>
+
 
 using namespace PresetTest;
 
@@ -171,8 +176,9 @@ TEST_F (PresetFiles, TheBytesReachTheDiskBeforeTheNameAndTheNameBeforeTheSaveRet
         EXPECT_EQ (calls[1], "rename " + temporary + " -> " + target.getFullPathName());
         EXPECT_EQ (calls[2], "fsync " + temporaryHome.presets.getFullPathName());
 
-        // a short hidden name of its own, whatever the preset's name
-        EXPECT_TRUE (juce::File (temporary).getFileName().matchesWildcard (".????????.tmp", false)) << temporary;
+        // a short hidden name that says whose it is, whatever the preset's name
+        EXPECT_TRUE (juce::File (temporary).getFileName().matchesWildcard ("." + juce::String (ProductIdentity::productKey) + "-????????.tmp", false))
+            << temporary;
     }
 }
 
@@ -229,39 +235,70 @@ TEST_F (PresetFiles, ASaveClearsAwayOurOwnTemporaryFilesThatAKilledSaveLeftThere
     const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
     const auto outsideTarget = temporaryHome.outside().getChildFile ("target");
     ASSERT_TRUE (outsideTarget.replaceWithText ("kept"));
+    const juce::String ours = "." + juce::String (ProductIdentity::productKey) + "-";
 
-    struct Row { const char* name; bool stale; bool removed; };
+    struct Row { juce::String name; bool stale; bool removed; };
     const Row rows[] = {
-        { ".0123abcd.tmp", true, true },        // ours, left for two minutes
-        { ".deadbeef.tmp", true, true },
-        { ".0123abce.tmp", false, false },      // ours, but a save may be writing it now
-        { ".0123ABCD.tmp", true, false },       // not a name we give
-        { ".0123abc.tmp", true, false },
-        { ".0123abcde.tmp", true, false },
-        { ".0123abcg.tmp", true, false },
-        { "0123abcdx.tmp", true, false },
-        { ".0123abcd.tmp.vqtp", true, false },
+        { ours + "0123abcd.tmp", true, true },          // ours, left for two minutes
+        { ours + "deadbeef.tmp", true, true },
+        { ours + "0123abce.tmp", false, false },        // ours, but a save may be writing it now
+        { ".0123abcd.tmp", true, false },               // a name that does not say it is ours
+        { ".deadbeef.tmp", true, false },
+        { ours + "0123ABCD.tmp", true, false },         // not a name we give
+        { ours + "0123abc.tmp", true, false },
+        { ours + "0123abcde.tmp", true, false },
+        { ours + "0123abcg.tmp", true, false },
+        { ours.toLowerCase() + "0123abcd.tmp", true, false },
+        { ".OtherProduct-0123abcd.tmp", true, false },
+        { ours.substring (1) + "0123abcd.tmp", true, false },
+        { ours + "0123abcd.tmp.vqtp", true, false },
         { "Lead.vqtp", true, false },
-        { "Sub/.0123abcd.tmp", true, false },   // another folder than the one saved into
+        { "Sub/" + ours + "0123abcd.tmp", true, false }, // another folder than the one saved into
     };
     for (const auto& row : rows)
     {
         const auto f = writePresetText (row.name, "left over");
         if (row.stale)
+        {
             ASSERT_TRUE (f.setLastModificationTime (old)) << row.name;
+        }
     }
-    // a folder and a link of our name are not ours to remove
-    const auto folder = presetFile (".00000000.tmp");
+
+    // Look-alikes of our name that are someone else's, all untouched for two minutes: a folder, a
+    // link, a FIFO, a second name of the user's own preset, and (where we may give files away) a
+    // file of another user.
+    const auto folder = presetFile (ours + "00000000.tmp");
     ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (makeLink (presetFile (".11111111.tmp"), outsideTarget.getFullPathName()));
-    for (const auto& f : { folder, outsideTarget })
-        ASSERT_TRUE (f.setLastModificationTime (old));
+    const auto link = presetFile (ours + "11111111.tmp");
+    ASSERT_TRUE (makeLink (link, outsideTarget.getFullPathName()));
+    const auto fifo = presetFile (ours + "22222222.tmp");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto mine = writePresetText ("Mine.vqtp", "the user's own");
+    const auto secondName = presetFile (ours + "33333333.tmp");
+    ASSERT_EQ (::link (mine.getFullPathName().toRawUTF8(), secondName.getFullPathName().toRawUTF8()), 0);
+    std::vector<juce::File> keep { folder, link, fifo, secondName };
+    if (::geteuid() == 0)
+    {
+        const auto foreign = writePresetText (ours + "44444444.tmp", "another user's");
+        ASSERT_EQ (::chown (foreign.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+        keep.push_back (foreign);
+    }
+    for (const auto& f : keep)
+    {
+        struct timeval times[2] { { (time_t) (old.toMilliseconds() / 1000), 0 }, { (time_t) (old.toMilliseconds() / 1000), 0 } };
+        ASSERT_EQ (::lutimes (f.getFullPathName().toRawUTF8(), times), 0) << f.getFileName();
+    }
 
     ASSERT_TRUE (VelmorPresetFiles::writeDocument (presetFile ("New.vqtp"), juce::XmlElement ("velmorPatch")));
 
     for (const auto& row : rows)
         EXPECT_EQ (presetFile (row.name).exists(), ! row.removed) << row.name;
-    EXPECT_TRUE (folder.isDirectory());
-    EXPECT_TRUE (presetFile (".11111111.tmp").isSymbolicLink());
+    for (const auto& f : keep)
+    {
+        struct stat info {};
+        EXPECT_EQ (::lstat (f.getFullPathName().toRawUTF8(), &info), 0) << f.getFileName() << " was removed";
+    }
+    EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_EQ (outsideTarget.loadFileAsString(), "kept");
+    EXPECT_EQ (secondName.loadFileAsString(), "the user's own");
 }

@@ -6,6 +6,7 @@
 //   qt2914_wine_folders    prints one "location: PATH" line per folder; exit status 0 when all held
 #include "processor/DurableFile.h"
 #include "processor/ProductFolders.h"
+#include "ProductIdentity.h"
 #include "tools/testhost/Checker.h"
 
 #include <juce_core/juce_core.h>
@@ -78,7 +79,7 @@ int main()
     for (const auto& f : { inSubFolder, locations[1].file })
     {
         c.expect (f.getParentDirectory().createDirectory().wasOk(), "cannot create the folder of " + f.getFullPathName());
-        const auto stale = f.getSiblingFile (".0123abcd.tmp");
+        const auto stale = f.getSiblingFile ("." + juce::String (ProductIdentity::productKey) + "-0123abcd.tmp");
         c.expect (stale.replaceWithText ("left over")
                       && stale.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2)),
                   "cannot leave " + stale.getFullPathName());
