@@ -24,9 +24,10 @@ juce::File overrideOf (const juce::File& f)
 
 #if JUCE_LINUX || JUCE_BSD
 // The account's home folder: HOME when it names a folder by an absolute path, else the one the
-// account's entry gives. The framework takes HOME as it is, so an empty HOME would put every
-// folder under "/" and a relative one under the host's working folder, wherever that happens to
-// be (and one starting with "~" would have it expand "~" into itself without end).
+// account's entry gives; an empty HOME would put every folder under "/" and a relative one under
+// the host's working folder, wherever that happens to be. The framework's own lookup (patched,
+// cmake/juce-patches) follows the same rule, except that with no home at all it answers "/",
+// where this one keeps nothing.
 juce::File homeFolder()
 {
     if (const char* home = std::getenv ("HOME"); home != nullptr && home[0] == '/')
@@ -51,9 +52,9 @@ juce::File homeFolder()
 }
 
 // The framework's own lookup (the first XDG_DOCUMENTS_DIR line of ~/.config/user-dirs.dirs that
-// names a folder, else ~/Documents), except that a relative value counts as unset: the framework
-// would take it below the host's working folder, wherever that happens to be. The file is read
-// within bounds and without blocking, like any file from outside.
+// names a folder by an absolute path, else ~/Documents): a relative value (or "~name" of no such
+// user) would be a folder below the host's working folder, wherever that happens to be. The file
+// is read within bounds and without blocking, like any file from outside.
 juce::File xdgDocumentsFolder()
 {
     constexpr juce::int64 maxConfigBytes = 64 * 1024;
@@ -73,8 +74,10 @@ juce::File xdgDocumentsFolder()
                                    .fromFirstOccurrenceOf ("=", false, false)
                                    .trim()
                                    .unquoted();
-            if (juce::File::isAbsolutePath (value) && juce::File (value).isDirectory())
-                return juce::File (value);
+            const juce::File folder (value);
+            if (juce::File::isAbsolutePath (value) && folder.getFullPathName().startsWithChar ('/')
+                && folder.isDirectory())
+                return folder;
         }
     }
     return home.getChildFile ("Documents");

@@ -65,7 +65,8 @@ TEST (ProductFolders, NoEnvironmentVariableOfOurOwnMovesAFolder)
 }
 
 #if JUCE_LINUX
-// The Documents folder as ~/.config/user-dirs.dirs names it; HOME is the test's own.
+// The Documents folder as ~/.config/user-dirs.dirs names it, ours and the framework's (patched)
+// alike; HOME is the test's own.
 TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
@@ -76,6 +77,8 @@ TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
     // a folder of that name below the working folder, where a relative value would lead
     const auto working = home.getChildFile ("work");
     working.getChildFile ("Docs").createDirectory();
+    // (by its full path: a child name starting with "~" counts as a path of its own)
+    juce::File (working.getFullPathName() + "/~qt2914-no-such-user/Docs").createDirectory();
     const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
     working.setAsCurrentWorkingDirectory();
 
@@ -86,6 +89,8 @@ TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
         { "below $HOME", "# a comment\nXDG_DOCUMENTS_DIR=\"$HOME/Mine\"\n", mine },
         { "relative: as unset", "XDG_DOCUMENTS_DIR=\"Docs\"\n", fallback },
         { "relative with ./: as unset", "XDG_DOCUMENTS_DIR=\"./Docs\"\n", fallback },
+        { "~name of no such user: as unset", "XDG_DOCUMENTS_DIR=\"~qt2914-no-such-user/Docs\"\n", fallback },
+        { "below ~", "XDG_DOCUMENTS_DIR=\"~/Mine\"\n", mine },
         { "a folder that is not there", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n", fallback },
         { "empty", "XDG_DOCUMENTS_DIR=\"\"\n", fallback },
         { "no such line", "XDG_MUSIC_DIR=\"$HOME/Mine\"\n", fallback },
@@ -96,6 +101,8 @@ TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
         ASSERT_TRUE (config.replaceWithText (row.text));
         EXPECT_EQ (ProductFolders::documentsRoot().getFullPathName(), row.expected.getFullPathName()) << row.name;
         EXPECT_TRUE (ProductFolders::userPresetFolder().isAChildOf (row.expected)) << row.name;
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName(),
+                   row.expected.getFullPathName()) << "the framework's: " << row.name;
     }
 
     // a FIFO in its place answers at once (the framework's own lookup would wait for a writer)
@@ -110,7 +117,8 @@ TEST (ProductFolders, XdgDocumentsCountOnlyWhenTheyNameAFolderByAnAbsolutePath)
 }
 
 // HOME empty, relative or unset counts as unset: the folders are the account's own, never under
-// "/" or the host's working folder (and "~" does not send the lookup round in circles).
+// "/" or the host's working folder (and "~" does not send the lookup round in circles). The
+// framework's home folder (patched), on which "~" and its own folders hang, follows the same rule.
 TEST (ProductFolders, AnEmptyOrRelativeHomeGivesTheAccountsFolders)
 {
     const auto* account = ::getpwuid (::getuid());
@@ -136,6 +144,10 @@ TEST (ProductFolders, AnEmptyOrRelativeHomeGivesTheAccountsFolders)
         EXPECT_EQ (ProductFolders::documentsRoot().getFullPathName(), accountDocuments.getFullPathName()) << name;
         EXPECT_TRUE (ProductFolders::userPresetFolder().isAChildOf (accountDocuments)) << name;
         EXPECT_TRUE (ProductFolders::settingsFile().isAChildOf (accountDocuments)) << name;
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName(), accountHome) << name;
+        EXPECT_EQ (juce::File ("~/Documents").getFullPathName(), accountHome + "/Documents") << name;
+        EXPECT_EQ (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName(),
+                   accountDocuments.getFullPathName()) << name;
     }
 
     ::setenv ("HOME", testHome.toRawUTF8(), 1);
