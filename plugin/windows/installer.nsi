@@ -49,6 +49,7 @@ Var PreviousVst3
 !define MUI_DIRECTORYPAGE_VARIABLE $Vst2Folder
 !insertmacro MUI_PAGE_DIRECTORY
 
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE ClearBarWhenUnchanged
 !insertmacro MUI_PAGE_INSTFILES
 
 !define MUI_FINISHPAGE_SHOWREADME "$APPDATA\${MANUAL_FOLDER}\${MANUAL_FILE}"
@@ -60,6 +61,8 @@ Var PreviousVst3
 
 ; the Browse button's folder dialog on the VST2 folder page (the only folder page)
 LangString ^DirBrowseText ${LANG_ENGLISH} "Select the folder your host scans for VST2 plug-ins:"
+
+!insertmacro DefineDetailPrintWhole ""
 
 Section "-Uninstaller"
     Call Prepare

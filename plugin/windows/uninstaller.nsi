@@ -23,6 +23,7 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} ${VERSION} uninsta
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Uninstall Stopped"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "See below why, then uninstall again."
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ClearBarWhenUnchanged
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
@@ -37,6 +38,8 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} ${VERSION} uninsta
         StrCpy $2 1
     ${EndIf}
 !macroend
+
+!insertmacro DefineDetailPrintWhole "un."
 
 Section
     WriteUninstaller "$EXEDIR\uninstaller.exe"

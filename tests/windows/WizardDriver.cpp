@@ -20,6 +20,10 @@
 //   answer=ID           clicks the message box's button (IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4,
 //                       IDIGNORE 5, IDYES 6, IDNO 7)
 //   details=TEXT        a line of the details list contains TEXT (every line is printed)
+//   shown=TEXT          the details list shows TEXT whole: TEXT in one line, or spread over lines
+//                       that follow each other (a line's leading spaces dropped where it goes on
+//                       from the one above), and none of those lines cut short by the list
+//   bar=PERCENT         the progress bar is filled to PERCENT (rounded up: 0 only when empty)
 //   browse=TEXT         the page's Browse button opens a folder dialog whose text contains TEXT; the
 //                       dialog is then cancelled
 //   closed              the wizard window has gone
@@ -172,6 +176,8 @@ public:
         if (verb == "message")  return message (arg);
         if (verb == "answer")   return answer (std::atoi (arg.c_str()));
         if (verb == "details")  return details (arg);
+        if (verb == "shown")    return shownWhole (arg);
+        if (verb == "bar")      return bar (std::atoi (arg.c_str()));
         if (verb == "browse")   return browse (arg);
         if (verb == "closed")   return waitFor ("the wizard to close", [&] { return wizard() == nullptr; },
                                                 [] { return std::string ("the wizard is still open"); });
@@ -489,6 +495,105 @@ private:
             lines.push_back (utf8 (text));
         }
         return lines;
+    }
+
+    // A line of the details list with what it needs to be drawn whole: the width of its text in
+    // the list's font, and the width of the box the list draws it in
+    struct DetailLine
+    {
+        std::string text;
+        int textWidth = 0, boxWidth = 0;
+    };
+
+    // Beside a line's text the list keeps a few pixels of its box free (wine 6 or 7); a line with
+    // less room than this to spare counts as cut short (the list ends it in "...").
+    static constexpr int detailMargin = 12;
+
+    std::vector<DetailLine> measuredDetailLines() const
+    {
+        std::vector<DetailLine> measured;
+        const auto list = control (1016);
+        if (list == nullptr)
+            return measured;
+        RemoteBuffer remote (list, 1024 * sizeof (wchar_t) + sizeof (RECT));
+        if (! remote.ok())
+            return measured;
+        for (auto& text : detailLines())
+        {
+            DetailLine line;
+            const auto wideLine = wide (text.c_str());
+            remote.write (0, wideLine.c_str(), (wideLine.size() + 1) * sizeof (wchar_t));
+            line.textWidth = (int) SendMessageW (list, LVM_GETSTRINGWIDTHW, 0, (LPARAM) remote.at (0));
+            RECT box { LVIR_LABEL, 0, 0, 0 };
+            remote.write (0, &box, sizeof (box));
+            if (SendMessageW (list, LVM_GETITEMRECT, (WPARAM) measured.size(), (LPARAM) remote.at (0)) != 0)
+                remote.read (0, &box, sizeof (box));
+            line.boxWidth = box.right - box.left;
+            line.text = std::move (text);
+            measured.push_back (std::move (line));
+        }
+        return measured;
+    }
+
+    static bool drawnWhole (const DetailLine& line) { return line.textWidth + detailMargin <= line.boxWidth; }
+
+    // Where TEXT is shown in the fewest lines, from a first to a last line; {-1, -1} when nowhere
+    static std::pair<int, int> spanOf (const std::vector<DetailLine>& lines, const std::string& text)
+    {
+        for (size_t count = 1; count <= lines.size(); ++count)
+            for (size_t first = 0; first + count <= lines.size(); ++first)
+            {
+                auto joined = lines[first].text;
+                for (size_t i = first + 1; i < first + count; ++i)
+                    joined += lines[i].text.substr (std::min (lines[i].text.find_first_not_of (' '), lines[i].text.size()));
+                if (joined.find (text) != std::string::npos)
+                    return { (int) first, (int) (first + count - 1) };
+            }
+        return { -1, -1 };
+    }
+
+    bool shownWhole (const std::string& expected)
+    {
+        std::vector<DetailLine> lines;
+        std::pair<int, int> span;
+        const bool ok = waitFor ("the details list to show '" + expected + "' whole",
+                                 [&] {
+                                     lines = measuredDetailLines();
+                                     span = spanOf (lines, expected);
+                                     if (span.first < 0)
+                                         return false;
+                                     for (int i = span.first; i <= span.second; ++i)
+                                         if (! drawnWhole (lines[(size_t) i]))
+                                             return false;
+                                     return true;
+                                 },
+                                 [&] { return span.first < 0 ? std::to_string (lines.size()) + " lines, none with it"
+                                                             : std::string ("a line of it is cut short (below)"); });
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            const bool inSpan = (int) i >= span.first && (int) i <= span.second;
+            std::printf ("  %s %s%s\n", inSpan ? "|>" : "| ", lines[i].text.c_str(),
+                         drawnWhole (lines[i]) ? "" : ("   <- cut: " + std::to_string (lines[i].textWidth) + " px of text in a "
+                                                       + std::to_string (lines[i].boxWidth) + " px box").c_str());
+        }
+        return ok;
+    }
+
+    bool bar (int percent)
+    {
+        int shown = -1;
+        return waitFor ("the progress bar at " + std::to_string (percent) + " %",
+                        [&] {
+                            const auto b = control (1004);
+                            if (b == nullptr || ! IsWindowVisible (b))
+                                return false;
+                            const auto high = (int) SendMessageW (b, PBM_GETRANGE, FALSE, 0);
+                            const auto low = (int) SendMessageW (b, PBM_GETRANGE, TRUE, 0);
+                            const auto pos = (int) SendMessageW (b, PBM_GETPOS, 0, 0);
+                            shown = high > low ? (int) (((long long) (pos - low) * 100 + high - low - 1) / (high - low)) : -1;
+                            return shown == percent;
+                        },
+                        [&] { return shown < 0 ? std::string ("there is no bar") : "it is at " + std::to_string (shown) + " %"; });
     }
 
     bool details (const std::string& expected)

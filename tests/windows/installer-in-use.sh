@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installer and the uninstaller when they cannot finish, in a fresh wine prefix (inside
 # tools/with-xvfb.sh and tools/with-wine.sh):
-#   installer-in-use.sh INSTALLER WINDOWS_TESTHOST COMMAND_RUNNER WIZARD_DRIVER SCREENSHOT_PNG
+#   installer-in-use.sh INSTALLER WINDOWS_TESTHOST COMMAND_RUNNER WIZARD_DRIVER SCREENSHOT_PREFIX
 #
 #  1. While a host has the installed VST3 (then the VST2) loaded, a silent install and the quiet
 #     uninstall (the QuietUninstallString of Add/Remove Programs) each stop with exit code 2 and
@@ -9,13 +9,16 @@
 #     do the presets, the manual, the uninstaller and the registry entry. Once the host has let go,
 #     both run through.
 #  2. The same by clicks: the installer asks to close the host, and Retry after the host has let
-#     go installs. The uninstaller's Cancel stops it with exit code 2 and a line in its details
-#     list (screenshot of that page).
+#     go installs. Cancel stops the uninstaller (VST3 in use) and the installer (VST2 in use, in a
+#     folder chosen deep, one of its names wider than a line) with exit code 2, nothing changed:
+#     the stopped page names the file on a line of its own and its folder, each shown whole in the
+#     details list (none of their lines cut short), and its progress bar is empty.
 #  3. An install that stops while copying (here the VST2 folder cannot be made) leaves the
 #     uninstaller and the registry entry, and the uninstaller then removes what was copied.
+# Screenshots: SCREENSHOT_PREFIX-uninstall-stopped.png, -install-aborted.png (the stopped pages).
 set -uo pipefail # every check says itself what failed; the run goes on
-[ $# -eq 5 ] || { echo "usage: $0 INSTALLER WINDOWS_TESTHOST COMMAND_RUNNER WIZARD_DRIVER SCREENSHOT_PNG" >&2; exit 2; }
-installer=$1 testhost=$2 runner=$3 wizard=$4 screenshot=$5
+[ $# -eq 5 ] || { echo "usage: $0 INSTALLER WINDOWS_TESTHOST COMMAND_RUNNER WIZARD_DRIVER SCREENSHOT_PREFIX" >&2; exit 2; }
+installer=$1 testhost=$2 runner=$3 wizard=$4 shots=$5
 source "$(cd "$(dirname "$0")" && pwd)/installer-lib.sh"
 trap release_plugin EXIT
 
@@ -37,6 +40,12 @@ run() {
     [ "$status" -eq "$expected" ] || fail "$name: exit code $status, expected $expected"
 }
 quiet_uninstall() { run_cmdline "$(registry_value QuietUninstallString)"; return $cmdline_status; }
+# stopped_at FILE: the wizard driver's steps for a page that a plug-in file in use stopped (in
+# stopped_page): the file named whole, the bar showing that nothing was done
+stopped_at() {
+    stopped_page=("shown=A host has this plug-in loaded, so nothing was changed:" "shown=File: ${1##*\\}"
+                  "shown=Folder: ${1%\\*}" bar=0 fits)
+}
 
 step "silent install"
 run "install" 0 "$wine" "$installer" /S
@@ -66,13 +75,14 @@ step "by clicks: the installer waits for the host to let go"
 run "install" 0 "$wine" "$installer" /S
 mark "$vst3_module"
 hold_plugin vst3 "$vst3_bundle"
-title="Sonovra QT2914 Setup"
+setup="Sonovra QT2914 Setup"
+to_installing=("page=Welcome to Sonovra QT2914 Setup" click=1 "page=License Agreement" click=1
+               "page=Choose Components" click=1 "page=VST2 Plug-in Folder")
 start_wizard "$wine" "$installer"
-drive "$title" "page=Welcome to Sonovra QT2914 Setup" click=1 "page=License Agreement" click=1 \
-    "page=Choose Components" click=1 "page=VST2 Plug-in Folder" click=1 "message=is in use"
+drive "$setup" "${to_installing[@]}" click=1 "message=is in use"
 is_marked "$vst3_module" || fail "the installer changed the VST3 while it asked"
 release_plugin
-drive "$title" answer=4 "page=Completing Sonovra QT2914 Setup" click=1 closed
+drive "$setup" answer=4 "page=Completing Sonovra QT2914 Setup" click=1 closed
 run "install by clicks, Retry once the host let go" 0 wizard_status
 is_marked "$vst3_module" && fail "Retry did not replace the VST3 module"
 
@@ -80,14 +90,35 @@ step "by clicks: the uninstaller stops"
 hold_plugin vst3 "$vst3_bundle"
 state > /tmp/qt2914-state.$$
 title="Sonovra QT2914 Uninstall"
+stopped_at "$vst3_module"
 start_wizard "$wine" "$runner" "\"$uninstaller\" _?=$install_folder"
 drive "$title" "page=Uninstall Sonovra QT2914" click=1 "message=is in use" answer=2 \
-    "page=Uninstall Stopped" "details=A host has this plug-in loaded, so nothing was changed" \
-    "details=$vst3_module" fits \
-    && screenshot_of "$title" "$screenshot" \
+    "page=Uninstall Stopped" "${stopped_page[@]}" \
+    && screenshot_of "$title" "$shots-uninstall-stopped.png" \
     && drive "$title" "enabled=1=0" click=2 closed
 run "uninstall by clicks, VST3 in use, Cancel" 2 wizard_status
 state | diff /tmp/qt2914-state.$$ - >&2 || fail "the uninstall that stopped changed the files or the registry (above)"
+release_plugin
+
+step "by clicks: the installer stops, the VST2 in a folder chosen deep"
+run "quiet uninstall" 0 quiet_uninstall
+deep="C:\\Studio\\Music Production\\Plug-ins and Effects\\VST2 Plug-ins (64-bit)\\Filters, Wahs and Envelopes"
+deep+="\\The plug-ins of the second studio upstairs, which its engineers keep apart from the others"
+deep_dll="$deep\\$product_key.dll"
+"$wine" reg add "$uninstall_key" /v VST2Folder /d "$deep" /f > /dev/null
+run "install, the VST2 into the deep folder" 0 "$wine" "$installer" /S
+mark "$deep_dll"
+hold_plugin vst2 "$deep_dll"
+state > /tmp/qt2914-state.$$
+stopped_at "$deep_dll"
+start_wizard "$wine" "$installer"
+drive "$setup" "${to_installing[@]}" "text=1019=$deep" click=1 "message=is in use" answer=2 \
+    "page=Installation Aborted" "${stopped_page[@]}" \
+    && screenshot_of "$setup" "$shots-install-aborted.png" \
+    && drive "$setup" "enabled=1=0" click=2 closed
+run "install by clicks, VST2 in use, Cancel" 2 wizard_status
+state | diff /tmp/qt2914-state.$$ - >&2 || fail "the install that stopped changed the files or the registry (above)"
+is_marked "$deep_dll" || fail "the install that stopped replaced the VST2 DLL"
 release_plugin
 
 step "an install that stops while copying"
