@@ -82,8 +82,13 @@ void SonovraQT2914AudioProcessorEditor::optionsMenuItemChosen (int itemId)
             // only a preset file inside the preset folder is ever overwritten; any other stored
             // path (one made elsewhere, or leading out of the folder) is saved under a new name
             const auto file = savablePreset (presetFolder, processorRef.getPresetPath());
-            if (file.existsAsFile())
-                askOverwrite (file, VelmorOverwriteComponent::questionFor (VelmorPresetFiles::relativePath (file, presetFolder)));
+            const auto relative = VelmorPresetFiles::relativePath (file, presetFolder);
+            // a preset the player made read-only is said at once: the question could only end in
+            // a refusal, and this path has no name box to try another name in
+            if (VelmorPresetFiles::isWriteProtected (file))
+                showAlert (VelmorOverwriteComponent::writeProtectedSaveAsMessageFor (relative), VelmorAlertComponent::warningIcon);
+            else if (file.existsAsFile())
+                askOverwrite (file, VelmorOverwriteComponent::questionFor (relative));
             else
             {
                 createPresetFolder();

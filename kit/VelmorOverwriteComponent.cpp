@@ -5,13 +5,31 @@
 #include "kit/VelmorPresetMenu.h"
 #include "kit/VelmorPresetProcessor.h"
 
+namespace
+{
+// The alert of a save that failed. Its OK ends the question as CANCEL does: the question would
+// only lead to the same failure again.
+class FailedSaveAlert : public VelmorAlertComponent
+{
+public:
+    using VelmorAlertComponent::VelmorAlertComponent;
+
+    void okClicked() override
+    {
+        VelmorAlertComponent::okClicked();
+        if (auto* question = dynamic_cast<VelmorOverwriteComponent*> (getParentComponent()))
+            question->cancelClicked();
+    }
+};
+} // namespace
+
 VelmorOverwriteComponent::VelmorOverwriteComponent (const juce::String& name, VelmorPresetProcessor* p,
                                                     VelmorPresetMenu* menu)
     : VelmorAlertComponent (name), processor (p), presetMenu (menu)
 {
     titleText_->setText ({}, juce::dontSendNotification);
 
-    errorAlert_ = std::make_unique<VelmorAlertComponent> ("errorAlert_");
+    errorAlert_ = std::make_unique<FailedSaveAlert> ("errorAlert_");
     errorAlert_->setBounds (getLocalBounds());
     errorAlert_->setParentModal (true);
     addChildComponent (*errorAlert_);
@@ -40,6 +58,17 @@ juce::String VelmorOverwriteComponent::writeProtectedMessageFor (const juce::Str
     return "The preset is write-protected!\n\n\"" + relativePath + "\"\n\nIt stays as it is. Try a different name.";
 }
 
+juce::String VelmorOverwriteComponent::writeProtectedSaveAsMessageFor (const juce::String& relativePath)
+{
+    return "The preset is write-protected!\n\n\"" + relativePath
+           + "\"\n\nIt stays as it is. To keep your changes, choose \"Save Preset As...\" and give them a new name.";
+}
+
+juce::String VelmorOverwriteComponent::writeProtectedMessage (const juce::String& relativePath) const
+{
+    return writeProtectedSaveAsMessageFor (relativePath);
+}
+
 bool VelmorOverwriteComponent::saveTarget()
 {
     if (presetMenu == nullptr || processor == nullptr)
@@ -55,7 +84,7 @@ bool VelmorOverwriteComponent::saveTarget()
 
     if (target.has_value() && VelmorPresetFiles::isWriteProtected (*target))
     {
-        errorAlert_->setMessage (writeProtectedMessageFor (shown));
+        errorAlert_->setMessage (writeProtectedMessage (shown));
         errorAlert_->show (1, warningIcon);
         return false;
     }
@@ -81,6 +110,12 @@ void VelmorOverwriteComponent::okClicked()
 void VelmorOverwriteComponent::cancelClicked()
 {
     hide();
+}
+
+juce::String VelmorOverwriteComponent2::writeProtectedMessage (const juce::String& relativePath) const
+{
+    // the browser under the question has the name box
+    return writeProtectedMessageFor (relativePath);
 }
 
 void VelmorOverwriteComponent2::okClicked()

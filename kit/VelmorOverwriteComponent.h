@@ -9,9 +9,10 @@ class VelmorPresetMenu;
 // the preset menu), stores the saved file's path in the current program and tells the host;
 // CANCEL saves nothing. The owner sets targetFile and the message before each showing.
 //
-// A save that fails is never reported as success: an error alert opens over the question, which
-// stays open, nothing is stored, and the old file keeps its bytes. A write-protected preset is
-// refused the same way, with its own message.
+// A save that fails is never reported as success: an error alert opens over the question, nothing
+// is stored, and the old file keeps its bytes. A write-protected preset is refused the same way,
+// with its own message. The alert's OK closes the question too, as CANCEL would: asking again
+// would only fail again.
 class VelmorOverwriteComponent : public VelmorAlertComponent
 {
 public:
@@ -26,8 +27,10 @@ public:
     static juce::String questionFor (const juce::String& relativePath);
     // The error shown when a preset could not be written.
     static juce::String saveFailedMessageFor (const juce::String& relativePath);
-    // Why a write-protected preset is not replaced.
+    // Why a write-protected preset is not replaced, where another name can be typed.
     static juce::String writeProtectedMessageFor (const juce::String& relativePath);
+    // Why "Save Preset" does not replace a write-protected preset, and how to keep the changes.
+    static juce::String writeProtectedSaveAsMessageFor (const juce::String& relativePath);
 
     // The alert a failed save opens over the question.
     VelmorAlertComponent& getErrorAlert() noexcept { return *errorAlert_; }
@@ -39,6 +42,8 @@ protected:
     // Saves into targetFile, stores the path in the program and tells the host. On failure shows
     // the error alert and returns false. True without saving when a pointer is missing.
     bool saveTarget();
+    // The refusal of a write-protected targetFile: this question comes from "Save Preset".
+    virtual juce::String writeProtectedMessage (const juce::String& relativePath) const;
 
     VelmorPresetProcessor* processor = nullptr;
     VelmorPresetMenu* presetMenu = nullptr;
@@ -50,13 +55,17 @@ private:
 };
 
 // The overwrite question of the save-preset browser, always a child of it: OK saves as above and
-// then closes the browser too; CANCEL returns to the browser with the typed name.
+// then closes the browser too; CANCEL, or the OK of a failed save's alert, returns to the browser
+// with the typed name.
 class VelmorOverwriteComponent2 : public VelmorOverwriteComponent
 {
 public:
     using VelmorOverwriteComponent::VelmorOverwriteComponent;
 
     void okClicked() override;
+
+protected:
+    juce::String writeProtectedMessage (const juce::String& relativePath) const override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmorOverwriteComponent2)

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "tools/messageloop/MessageLoop.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/VelmorAlertComponent.h"
@@ -281,6 +282,9 @@ TEST_F (OptionsMenuWithoutOpener, EveryAlertKeepsBelowTheIconWithTheLongestPaths
     const Row rows[] = {
         { "newer version", [this] { editor->selectNextPreset(); }, "was made using a newer version" },
         { "another product's", [this] { editor->selectNextPreset(); }, "could not be read" },
+        // the newer preset, still the program's, made write-protected
+        { "write-protected preset", [&] { ::chmod (folder.getChildFile (newer).getFullPathName().toRawUTF8(), 0444);
+                                           editor->optionsMenuItemChosen (savePreset); }, "Save Preset As..." },
         { "preset folder", [this] { editor->optionsMenuItemChosen (presetFolder); }, "Couldn't open the preset folder." },
         { "user manual", [this] { editor->optionsMenuItemChosen (userManual); }, "Couldn't open the user manual." },
         { "web page", [this] { editor->optionsMenuItemChosen (website); }, "Couldn't open a web browser." },

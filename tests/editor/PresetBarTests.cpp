@@ -1,14 +1,17 @@
 // The preset bar's answers to the player: "Save Preset" overwrites only a preset file inside the
-// preset folder (after asking), a preset that cannot be loaded says so and changes nothing,
-// previous and next with no preset in the folder do nothing and follow the folder as it is at the
-// press, and a preset change costs one scan of the folder.
+// preset folder (after asking) and never a write-protected one, a preset that cannot be loaded
+// says so and changes nothing, previous and next with no preset in the folder do nothing and
+// follow the folder as it is at the press, and a preset change costs one scan of the folder.
 
 #include "EditorTestSupport.h"
 
 #include "kit/VelmorAlertComponent.h"
+#include "kit/VelmorOverwriteComponent.h"
 #include "kit/VelmorPresetMenu.h"
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -87,6 +90,47 @@ TEST_F (PresetBar, SavePresetAsksBeforeOverwritingOnlyPresetFilesInsideTheFolder
 
     EXPECT_EQ (outside.loadFileAsString(), "before");
     EXPECT_EQ (folder.getChildFile ("../Escape.vqtp").loadFileAsString(), "before");
+}
+
+// "Save Preset" on a preset the player made write-protected: said at once, without the question,
+// with the way to keep the changes; OK returns to the window and the preset keeps its bytes. The
+// mode bits decide, so root meets it too.
+TEST_F (PresetBar, SavePresetOnAWriteProtectedPresetSaysSoAtOnce)
+{
+    struct Row { const char* storedPath; const char* shown; mode_t mode; };
+    const Row rows[] = {
+        { "Funk.vqtp", "Funk.vqtp", 0444 },
+        { "Sub\\Slow.vqtp", "Sub/Slow.vqtp", 0555 },
+        { "Sub/Slow.vqtp", "Sub/Slow.vqtp", 0400 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.storedPath);
+        const auto file = folders.presetFolder().getChildFile (row.shown);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText ("before"));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), row.mode), 0);
+        openEditor();
+        processor->setPresetPath (row.storedPath);
+        editor->optionsMenuItemChosen (savePresetItem);
+
+        auto& alert = childAs<VelmorAlertComponent> (Child::alert_);
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_EQ (alert.getMessage(), VelmorOverwriteComponent::writeProtectedSaveAsMessageFor (row.shown));
+        EXPECT_TRUE (alert.getMessage().contains ("\"Save Preset As...\""));
+        EXPECT_EQ (alert.getIconType(), VelmorAlertComponent::warningIcon);
+        EXPECT_FALSE (alert.getCancelButton().isVisible());
+        EXPECT_FALSE (child (Child::overwritePresetComponent_).isVisible());
+        EXPECT_FALSE (child (Child::savePresetBrowser_).isVisible());
+
+        alert.okClicked();
+        EXPECT_FALSE (alert.isVisible());
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "back at the window";
+        EXPECT_EQ (file.loadFileAsString(), "before");
+        EXPECT_EQ (processor->getPresetPath(), row.storedPath);
+        closeEditor();
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
+    }
 }
 
 TEST_F (PresetBar, APresetThatCannotBeLoadedSaysWhyAndChangesNothing)

@@ -14,6 +14,8 @@
 #include "tests/kit/AlertTextCheck.h"
 #include "tests/kit/PresetTestSupport.h"
 
+#include <functional>
+
 using namespace PresetTest;
 
 namespace
@@ -284,6 +286,8 @@ TEST (VelmorAlertComponent, EveryMessageKeepsBelowTheIconAndAboveTheButtons)
         { "save failed, three deep", Overwrite::saveFailedMessageFor (threeDeep), 1, 4 },
         { "save failed, deepest", Overwrite::saveFailedMessageFor (deepestPath), 1, 4 },
         { "write-protected, deepest", Overwrite::writeProtectedMessageFor (deepestPath), 1, 1 },
+        { "write-protected on Save Preset, three deep", Overwrite::writeProtectedSaveAsMessageFor (threeDeep), 1, 1 },
+        { "write-protected on Save Preset, deepest", Overwrite::writeProtectedSaveAsMessageFor (deepestPath), 1, 1 },
         { "folder in the way, deepest", Browser::folderInTheWayMessageFor (deepestPath), 1, 1 },
         { "no preset folder, Documents a file", Browser::noPresetFolderMessageFor (longFolder), 1, 4 },
     };
@@ -375,21 +379,45 @@ TEST_F (OverwriteQuestion, CancelWritesNothing)
     EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
 }
 
-TEST_F (OverwriteQuestion, AFailedSaveShowsTheErrorAndKeepsTheQuestionAndTheOldBytes)
+// A save that fails after the question (the disk, or a change made meanwhile) says why, stores
+// nothing and keeps the old bytes; the alert's OK ends the question too, since asking again could
+// only fail again.
+TEST_F (OverwriteQuestion, AFailedSaveSaysWhyAndItsOkEndsTheQuestion)
 {
-    const auto file = existingPreset ("Lead.vqtp");
+    const auto file = existingPreset ("Funk/Lead.vqtp");
     const auto oldBytes = bytesOf (file);
-    presetFile ("Folder.vqtp").createDirectory();
+    const auto folder = presetFile ("Folder.vqtp");
+    const auto lostPreset = existingPreset ("Lost/Slow.vqtp");
     processor.setPresetPath ("Init.vqtp");
+    const auto nothing = [] {};
 
-    struct Row { const char* name; juce::File target; bool diskFull; };
+    struct Row
+    {
+        const char* name;
+        juce::File target;
+        std::function<void()> breakIt, mendIt; // after the question, before OK; after the row
+        bool diskFull;
+        juce::String message;
+        int icon;
+    };
     const Row rows[] = {
-        { "a folder in the way", presetFile ("Folder.vqtp"), false },
-        { "the disk fills up while writing", file, true },
+        { "a folder in the way", folder, [&] { folder.createDirectory(); }, [&] { folder.deleteRecursively(); }, false,
+          VelmorOverwriteComponent::saveFailedMessageFor ("Folder.vqtp"), 4 },
+        { "the preset's folder made a file", lostPreset,
+          [&] { lostPreset.getParentDirectory().deleteRecursively(); lostPreset.getParentDirectory().replaceWithText ("a file"); },
+          [&] { lostPreset.getParentDirectory().deleteFile(); }, false,
+          VelmorOverwriteComponent::saveFailedMessageFor ("Lost/Slow.vqtp"), 4 },
+        { "the disk fills up while writing", file, nothing, nothing, true,
+          VelmorOverwriteComponent::saveFailedMessageFor ("Funk/Lead.vqtp"), 4 },
+        { "write-protected after the question", file, [&] { ::chmod (file.getFullPathName().toRawUTF8(), 0444); },
+          [&] { ::chmod (file.getFullPathName().toRawUTF8(), 0644); }, false,
+          VelmorOverwriteComponent::writeProtectedSaveAsMessageFor ("Funk/Lead.vqtp"), 1 },
     };
     for (const auto& row : rows)
     {
+        SCOPED_TRACE (row.name);
         ask (row.target);
+        row.breakIt();
         {
             std::unique_ptr<ScopedFileSizeLimit> limit;
             if (row.diskFull)
@@ -398,42 +426,19 @@ TEST_F (OverwriteQuestion, AFailedSaveShowsTheErrorAndKeepsTheQuestionAndTheOldB
         }
 
         auto& error = question.getErrorAlert();
-        EXPECT_TRUE (error.isVisible()) << row.name;
-        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &error) << row.name;
-        EXPECT_EQ (error.getIconType(), 4) << row.name;
-        EXPECT_TRUE (error.getMessage().startsWith ("Couldn't save the preset!")) << row.name;
-        EXPECT_TRUE (error.getMessage().contains ("\"" + row.target.getFileName() + "\"")) << row.name;
-        EXPECT_TRUE (question.isVisible()) << row.name;
-        EXPECT_EQ (processor.getPresetPath(), "Init.vqtp") << row.name;
-        EXPECT_EQ (bytesOf (file), oldBytes) << row.name;
+        EXPECT_TRUE (error.isVisible());
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &error);
+        EXPECT_EQ (error.getMessage(), row.message);
+        EXPECT_EQ (error.getIconType(), row.icon);
+        EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+        EXPECT_EQ (bytesOf (file), oldBytes);
 
-        // the error closes, and the question is modal again
         click (error.getOkButton());
-        EXPECT_FALSE (error.isVisible()) << row.name;
-        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question) << row.name;
-        click (question.getCancelButton());
+        EXPECT_FALSE (error.isVisible());
+        EXPECT_FALSE (question.isVisible()) << "back at the question";
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+        row.mendIt();
     }
-}
-
-TEST_F (OverwriteQuestion, OkOnAWriteProtectedPresetSaysWhyAndKeepsIt)
-{
-    const auto file = existingPreset ("Funk/Lead.vqtp");
-    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
-    const auto oldBytes = bytesOf (file);
-    processor.setPresetPath ("Init.vqtp");
-
-    ask (file);
-    click (question.getOkButton());
-    auto& error = question.getErrorAlert();
-    EXPECT_TRUE (error.isVisible());
-    EXPECT_EQ (error.getMessage(), VelmorOverwriteComponent::writeProtectedMessageFor ("Funk/Lead.vqtp"));
-    EXPECT_EQ (bytesOf (file), oldBytes);
-    EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
-
-    click (error.getOkButton());
-    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &question);
-    click (question.getCancelButton());
-    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
 }
 
 TEST (VelmorOverwriteComponent, WithoutProcessorOrMenuOkOnlyCloses)

@@ -8,6 +8,8 @@
 #include "kit/VelmorOverwriteComponent.h"
 #include "tests/kit/PresetTestSupport.h"
 
+#include <functional>
+
 using namespace PresetTest;
 
 namespace
@@ -386,6 +388,47 @@ TEST_F (PresetBrowser, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     EXPECT_EQ (info.st_mode & 07777, 0600u);
     EXPECT_EQ (processor.getPresetPath(), "Funk/Lead.vqtp");
     EXPECT_EQ (menu.getText(), "Lead");
+}
+
+// The question's OK, and then the save fails (the preset made write-protected, or a folder put in
+// its place, after SAVE): the alert's OK returns to the browser with the typed name, where another
+// name can be tried, never to the same question.
+TEST_F (PresetBrowser, AFailedSaveAfterTheQuestionReturnsToTheBrowserWithTheName)
+{
+    const auto file = existingPreset();
+    const auto path = file.getFullPathName();
+    struct Row { const char* name; std::function<void()> breakIt, mendIt; juce::String message; };
+    const Row rows[] = {
+        { "write-protected after SAVE", [&] { ::chmod (path.toRawUTF8(), 0444); }, [&] { ::chmod (path.toRawUTF8(), 0644); },
+          VelmorOverwriteComponent::writeProtectedMessageFor ("Funk/Lead.vqtp") },
+        { "a folder in its place", [&] { file.deleteFile(); file.createDirectory(); }, [&] { file.deleteRecursively(); },
+          VelmorOverwriteComponent::saveFailedMessageFor ("Funk/Lead.vqtp") },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto oldBytes = bytesOf (file);
+        saveIn (presetFile ("Funk"), "Lead");
+        auto& question = browser.getOverwriteComponent();
+        ASSERT_TRUE (question.isVisible());
+        row.breakIt();
+        click (question.getOkButton());
+
+        auto& error = question.getErrorAlert();
+        EXPECT_TRUE (error.isVisible());
+        EXPECT_EQ (error.getMessage(), row.message);
+        click (error.getOkButton());
+        EXPECT_FALSE (question.isVisible()) << "back at the question";
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &browser);
+        EXPECT_EQ (browser.getFileNameBox()->getText(), "Lead");
+        if (file.existsAsFile())
+            EXPECT_EQ (bytesOf (file), oldBytes);
+        else
+            EXPECT_TRUE (file.isDirectory()) << "the folder put there stays";
+        EXPECT_EQ (processor.getPresetPath(), "Init.vqtp");
+        browser.hide();
+        row.mendIt();
+    }
 }
 
 TEST_F (PresetBrowser, AFailedSaveShowsTheErrorKeepsTheBrowserAndStoresNothing)

@@ -135,16 +135,37 @@ juce::String shownDialog (const juce::Image& windowPixels)
     return "none";
 }
 
-bool showsOffered (const juce::Image& windowPixels, const char* buttonPicture, juce::Rectangle<int> bounds)
+namespace
+{
+// whether the screen shows a dialog button's up frame over its panel picture
+bool showsButton (const juce::Image& windowPixels, const char* panelPicture, const char* buttonPicture,
+                  juce::Rectangle<int> bounds)
 {
     juce::Image expected (juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), true);
     {
         juce::Graphics g (expected);
-        g.drawImageAt (picture ("browser_panel_png").getClippedImage (bounds), 0, 0);
+        g.drawImageAt (picture (panelPicture).getClippedImage (bounds), 0, 0);
         const auto strip = picture (buttonPicture);
         g.drawImage (strip, 0, 0, bounds.getWidth(), bounds.getHeight(), 0, 0, strip.getWidth(), strip.getHeight() / 2, false);
     }
     return difference (windowPixels.getClippedImage (bounds).createCopy(), expected) < samePixels;
+}
+} // namespace
+
+bool showsOffered (const juce::Image& windowPixels, const char* buttonPicture, juce::Rectangle<int> bounds)
+{
+    return showsButton (windowPixels, "browser_panel_png", buttonPicture, bounds);
+}
+
+juce::String shownAlertButtons (const juce::Image& windowPixels)
+{
+    // where the message box puts its buttons: OK in the middle alone, or OK and CANCEL side by side
+    if (showsButton (windowPixels, "dialog_panel_png", "dialog_ok_png", { 97, 307, 132, 51 }))
+        return "ok";
+    if (showsButton (windowPixels, "dialog_panel_png", "dialog_ok_png", { 16, 307, 132, 51 })
+        && showsButton (windowPixels, "dialog_panel_png", "dialog_cancel_png", { 179, 307, 132, 51 }))
+        return "ok cancel";
+    return "none";
 }
 
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area)

@@ -78,6 +78,10 @@ juce::String shownDialog (const juce::Image& windowPixels);
 // Whether a dialog button of the save browser shows at full strength (offered) rather than dimmed.
 bool showsOffered (const juce::Image& windowPixels, const char* buttonPicture, juce::Rectangle<int> bounds);
 
+// The buttons the message box (or the overwrite question) shows: "ok" alone, "ok cancel", or
+// "none" when the screen shows neither.
+juce::String shownAlertButtons (const juce::Image& windowPixels);
+
 // The width in pixels of the dark text in a label's area (0 when there is none).
 int inkWidth (const juce::Image& windowPixels, juce::Rectangle<int> area);
 

@@ -27,6 +27,8 @@
 //   menu                       "X Y W H" of the plug-in's open popup menu, or "none"
 //   dialog                     which full-window dialog the window shows: about, alert, browser, none
 //   offered save               1 when the save browser's SAVE shows at full strength, else 0
+//   buttons                    the buttons of the shown message box: "ok", "ok cancel" (a question)
+//                              or "none"
 //   focus                      where the X input focus is: plugin (the plug-in's own window),
 //                              host (the host's window around it) or elsewhere
 //   menuitem KIND N            centre of item N (options or learn menu) and "highlighted"/"plain"
@@ -392,6 +394,9 @@ private:
 
         if (command == "dialog")
             return ExpectedWindow::shownDialog (screen.capture (windowArea()));
+
+        if (command == "buttons")
+            return ExpectedWindow::shownAlertButtons (screen.capture (windowArea()));
 
         if (command == "offered" && words[1] == "save")
             return ExpectedWindow::showsOffered (screen.capture (windowArea()), "dialog_save_png", { 179, 336, 132, 51 }) ? "1" : "0";

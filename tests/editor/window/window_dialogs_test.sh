@@ -13,10 +13,13 @@
 #  - a double-click (slow and fast) on a dialog's closing button - the alert's OK, the save
 #    browser's SAVE and CANCEL, the overwrite question's CANCEL - never reaches the footswitch
 #    beneath it;
+#  - "Save Preset" on a write-protected preset says so at once, without the overwrite question, and
+#    its OK returns to the window; a question whose save then fails (the preset write-protected or
+#    a folder put in its place meanwhile) ends with the failure's alert, never back at the question;
 #  - with a second instance's window opened and closed, this window's menus keep their look (VST2).
 # Screenshots (OUTPUT_DIR/FORMAT_*.png): the four alerts (one for a preset with a long path), the
-# save browser with a name typed, the options menu after the second window closed, and a long
-# preset name marked modified.
+# save browser with a name typed, the options menu after the second window closed, a long preset
+# name marked modified, and the write-protected preset's alert.
 set -uo pipefail
 
 host=$1
@@ -141,6 +144,61 @@ shot long_name_modified 325 60
 open_options_item 1
 expect_answer "Save Preset asks before overwriting" alert dialog
 double_click_spares_footswitch "the overwrite question's CANCEL (120 ms)" 264 355 120
+
+# --- "Save Preset" on a write-protected preset. The mode bits decide, so root (who may write
+# anything) meets it as every player does. The message box's OK sits in the middle alone; the
+# question's OK on the left, beside CANCEL.
+alert_ok() { click_at 163 332; }
+question_ok() { click_at 82 332; }
+# expect_window_again DESCRIPTION: no dialog is left; when one is, says which, and closes it (the
+# question by its CANCEL) so that the next check is judged on its own
+expect_window_again() {
+    wait_until "$wait_cap" answers none dialog && { pass "$1"; return; }
+    local shown
+    shown=$(cmd buttons)
+    case $shown in
+        "ok cancel") fail "$1 (the overwrite question is open)"; click_at 245 332 ;;
+        ok) fail "$1 (an alert is still open)"; alert_ok ;;
+        *) fail "$1 (the window shows: $(cmd dialog))" ;;
+    esac
+    wait_until "$wait_cap" answers none dialog || fail "  the dialog left open did not close"
+}
+# the preset's bytes, or what stands in its place
+bytes_of() { if [ -f "$1" ]; then md5sum < "$1"; else echo "not a file"; fi; }
+# expect_unchanged DESCRIPTION FILE BYTES
+expect_unchanged() {
+    [ "$(bytes_of "$2")" = "$3" ] && pass "$1" || fail "$1 (now: $(bytes_of "$2"))"
+}
+
+current="$presets/Rhythm Funk Lead With Slow Attack And Sweep.vqtp"
+chmod 0444 "$current"
+kept=$(bytes_of "$current")
+open_options_item 1
+expect_answer "Save Preset on a write-protected preset says so at once, without the question" ok buttons
+shot save_preset_write_protected 325 454
+alert_ok
+expect_window_again "  its OK returns to the window"
+expect_unchanged "  the preset keeps its bytes" "$current" "$kept"
+
+# the question, and then the save fails: the failure's OK returns to the window, not to the question
+chmod 0644 "$current"
+kept=$(bytes_of "$current")
+question_then_failed_save() { # what, command that makes the save fail
+    open_options_item 1
+    expect_answer "$1: Save Preset asks" "ok cancel" buttons
+    "${@:2}"
+    question_ok
+    expect_answer "  the failure is said" ok buttons
+    alert_ok
+    expect_window_again "  its OK returns to the window, not to the question"
+}
+question_then_failed_save "write-protected after the question" chmod 0444 "$current"
+expect_unchanged "  the preset keeps its bytes" "$current" "$kept"
+chmod 0644 "$current"
+folder_in_place() { rm "$current" && mkdir "$current"; }
+question_then_failed_save "a folder put in the preset's place" folder_in_place
+[ -d "$current" ] && pass "  the folder stays" || fail "  the folder is gone"
+rmdir "$current"
 
 # --- a second instance's window, opened and closed, leaves this window its look
 second_window_leaves_the_look() {
