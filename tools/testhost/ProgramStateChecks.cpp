@@ -45,46 +45,6 @@ float storedForm (int k, float v)
     return *PatchXml::valueFromText (k, PatchXml::valueText (k, v));
 }
 
-// Every program and channel different, in the form the documents write, with preset paths in
-// sub-folders and with markup characters and non-ASCII text in them.
-PatchState distinctState()
-{
-    auto s = initialState();
-    for (int p = 0; p < PatchXml::numPrograms; ++p)
-    {
-        s.presets[p].activeChannel = (p % 3 == 1) ? 1 : 0;
-        s.presets[p].presetPath[0].set ("Funk/Sub/Slow Quack " + juce::String (p) + ".vqtp");
-        s.presets[p].presetPath[1].set (juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp");
-        for (int c = 0; c < PatchXml::numChannels; ++c)
-            for (int k = 0; k < PatchXml::numValues; ++k)
-                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f));
-    }
-    s.currentPreset = 4;
-    s.midiMappings[0] = PatchXml::validatedMapping (true, 3, 1000);
-    s.midiMappings[1] = PatchXml::validatedMapping (false, 16, 11);
-    return s;
-}
-
-// A state that differs from distinctState in every program, the current program and the MIDI
-// assignments.
-PatchState otherState()
-{
-    auto s = initialState();
-    for (int p = 0; p < PatchXml::numPrograms; ++p)
-    {
-        s.presets[p].activeChannel = p % 2;
-        for (int c = 0; c < PatchXml::numChannels; ++c)
-        {
-            s.presets[p].presetPath[c].set ("Other/Program " + juce::String (p) + (c == 0 ? " A.vqtp" : " B.vqtp"));
-            for (int k = 0; k < PatchXml::numValues; ++k)
-                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0419f * (float) (p * 7 + c * 3 + k * 5 + 2), 1.0f));
-        }
-    }
-    s.currentPreset = 9;
-    s.midiMappings[0] = PatchXml::validatedMapping (false, 2, 64);
-    return s;
-}
-
 juce::MemoryBlock blockOf (const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;
@@ -209,6 +169,46 @@ bool settle (juce::AudioPluginInstance& plugin, const PatchState& s, int p)
 
 namespace ProgramStateChecks
 {
+// Every program and channel different, in the form the documents write, with preset paths in
+// sub-folders and with markup characters and non-ASCII text in them.
+PatchState distinctState()
+{
+    auto s = initialState();
+    for (int p = 0; p < PatchXml::numPrograms; ++p)
+    {
+        s.presets[p].activeChannel = (p % 3 == 1) ? 1 : 0;
+        s.presets[p].presetPath[0].set ("Funk/Sub/Slow Quack " + juce::String (p) + ".vqtp");
+        s.presets[p].presetPath[1].set (juce::String (juce::CharPointer_UTF8 ("Größe\\A & B <wah> \"q\" 's' 日本 ")) + juce::String (p) + ".vqtp");
+        for (int c = 0; c < PatchXml::numChannels; ++c)
+            for (int k = 0; k < PatchXml::numValues; ++k)
+                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0731f * (float) (p * 13 + c * 5 + k * 3 + 1), 1.0f));
+    }
+    s.currentPreset = 4;
+    s.midiMappings[0] = PatchXml::validatedMapping (true, 3, 1000);
+    s.midiMappings[1] = PatchXml::validatedMapping (false, 16, 11);
+    return s;
+}
+
+// A state that differs from distinctState in every program, the current program and the MIDI
+// assignments.
+PatchState otherState()
+{
+    auto s = initialState();
+    for (int p = 0; p < PatchXml::numPrograms; ++p)
+    {
+        s.presets[p].activeChannel = p % 2;
+        for (int c = 0; c < PatchXml::numChannels; ++c)
+        {
+            s.presets[p].presetPath[c].set ("Other/Program " + juce::String (p) + (c == 0 ? " A.vqtp" : " B.vqtp"));
+            for (int k = 0; k < PatchXml::numValues; ++k)
+                s.presets[p].channelValues[c][k] = storedForm (k, std::fmod (0.0419f * (float) (p * 7 + c * 3 + k * 5 + 2), 1.0f));
+        }
+    }
+    s.currentPreset = 9;
+    s.midiMappings[0] = PatchXml::validatedMapping (false, 2, 64);
+    return s;
+}
+
 bool programs (HostedPlugin::Format format, const juce::File& file)
 {
     Checker c { "programs" };

@@ -3,6 +3,7 @@
 #include "tools/testhost/HostChecks.h"
 #include "tools/testhost/ProgramStateChecks.h"
 #include "tools/testhost/RenderCheck.h"
+#include "tools/testhost/Vst3StateBlocks.h"
 
 #include <iostream>
 
@@ -38,7 +39,7 @@ juce::StringArray argumentsOf (int argc, char* argv[])
 // qt2914_testhost vst3|vst2 PLUGIN_PATH CHECK...
 //   PLUGIN_PATH: a VST3 bundle folder or the module inside it, or a VST2 DLL or .so
 //   checks: identity parameters audio midi state programs program-state audio-thread-allocations
-//   class-ids (vst3 only), state-threads (vst2 only), or "all";
+//   class-ids and state-blocks[=ROW] (vst3 only), state-threads (vst2 only), or "all";
 //   render-write=FILE, render-compare=FILE, render-close=FILE (a fixed rendering, for comparing builds);
 //   editor-window=DIR (the editor in a real window, for a screenshot)
 // Exit status 0 when every check held.
@@ -90,6 +91,8 @@ int main (int argc, char* argv[])
         else if (check.startsWith ("editor-window")) ok = EditorWindow::run (format, file, check) && ok;
         else if (check == "class-ids" && format == HostedPlugin::Format::vst3)
             ok = HostChecks::vst3ClassIds (file) && ok;
+        else if (check.upToFirstOccurrenceOf ("=", false, false) == "state-blocks" && format == HostedPlugin::Format::vst3)
+            ok = Vst3StateBlocks::run (file, check) && ok;
         else
         {
             std::cerr << "unknown check " << check << std::endl;
