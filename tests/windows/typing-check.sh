@@ -49,6 +49,17 @@ any_new_window() {
     [ -n "$(comm -13 "$work/before" "$work/now")" ]
 }
 now_ms() { date +%s%3N; }
+# a hand that sees no menu a while after its click on FILE clicks again (not sooner: a second click
+# would close a menu that was only slow to come)
+menu_or_click_again() {
+    new_window && return 0
+    if [ $((SECONDS - clicked_at)) -ge 8 ] && ! any_new_window; then
+        echo "note: no menu after a click on FILE; clicking again"
+        click 35 17
+        clicked_at=$SECONDS
+    fi
+    return 1
+}
 
 # save_as: FILE, then the menu's second item, "Save Preset As..."; the browser is up when it returns
 save_as() {
@@ -56,7 +67,8 @@ save_as() {
     viewable_windows > "$work/before"
     rm -f "$work/menu"
     click 35 17
-    wait_until new_window || { fail "FILE opened no menu"; return 1; }
+    clicked_at=$SECONDS
+    wait_until menu_or_click_again || { fail "FILE opened no menu"; return 1; }
     local seen mx my mw
     seen=$(now_ms)
     IFS='x+' read -r mw _ mx my < "$work/menu"

@@ -27,17 +27,57 @@ menu_open() { [ "$(cmd menu)" != none ]; }
 menu_closed() { [ "$(cmd menu)" = none ]; }
 item_lit() { [[ "$(cmd menuitem "$1" "$2")" == *highlighted ]]; } # kind, item
 
+# A hand that sees no answer to a click or a move does it again. A click or a move can go unseen
+# for a while (see poll_pause in window_checks.sh), and on a busy machine a window answers late:
+# each step below repeats its action now and then while it waits, and still fails when the answer
+# never comes within the cap. `again_after` seconds pass before a click is repeated: long enough
+# for a late answer to come first, since a second click on FILE would close a menu that opened.
+again_after=${AGAIN_AFTER:-8}
+
+# click_until_menu NAME [BUTTON]: clicks the window's part NAME (default button 1) until a popup
+# menu is open, again when none came
+click_until_menu() {
+    local clicked_at=$SECONDS
+    click_on "$1" "${2:-1}"
+    wait_until "$wait_cap" menu_open_or_click_again "$1" "${2:-1}"
+}
+menu_open_or_click_again() {
+    menu_open && return 0
+    if [ $((SECONDS - clicked_at)) -ge "$again_after" ]; then
+        echo "note: no menu after a click on $1; clicking again"
+        click_on "$1" "$2"
+        clicked_at=$SECONDS
+    fi
+    return 1
+}
+
+# move_until_lit KIND ITEM: moves the pointer onto item ITEM of the open menu (KIND as for the
+# host's menuitem command) until the menu shows it highlighted; the item's place is read afresh
+# each time, and each move lands a pixel beside the last, so that it is a motion the menu sees
+move_until_lit() {
+    local moved_at=-1 side=1
+    wait_until "$wait_cap" lit_or_move_again "$1" "$2"
+}
+lit_or_move_again() {
+    local ix iy state
+    read -r ix iy state <<< "$(cmd menuitem "$1" "$2")"
+    [ "$state" = highlighted ] && return 0
+    if [ "$state" = plain ] && [ $((SECONDS - moved_at)) -ge 1 ]; then
+        xdotool mousemove "$((ix + side))" "$iy"
+        side=$((-side))
+        moved_at=$SECONDS
+    fi
+    return 1
+}
+
 # open_options_item ITEM [WHAT]: FILE, then a click on item ITEM of the options menu; each step
-# waits for the window to show the one before (the wait_* family of window_checks.sh), and a step
+# waits for the window to show the one before (repeating its click or move as above), and a step
 # that never comes fails the check WHAT
 open_options_item() {
-    local what=${2:-"options item $1"} seen ix iy
-    click_on fileButton_
-    wait_until "$wait_cap" menu_open || { fail "$what: the options menu did not open"; return 1; }
+    local what=${2:-"options item $1"} seen
+    click_until_menu fileButton_ || { fail "$what: the options menu did not open"; return 1; }
     seen=$(now_us)
-    read -r ix iy _ <<< "$(cmd menuitem options "$1")"
-    xdotool mousemove "$ix" "$iy"
-    wait_until "$wait_cap" item_lit options "$1" || { fail "$what: item $1 never showed highlighted"; return 1; }
+    move_until_lit options "$1" || { fail "$what: item $1 never showed highlighted"; return 1; }
     # a popup menu takes a release in its first quarter second for the end of the click that
     # opened it (wait_menu_takes_release)
     wait_menu_takes_release "$seen"

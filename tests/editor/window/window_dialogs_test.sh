@@ -206,12 +206,9 @@ second_window_leaves_the_look() {
     cmd second open > /dev/null
     wait_for "$wait_cap" '^second ready' && pass "a second instance's window opens" || fail "the second window did not open"
     answers closed second close && pass "and closes" || fail "the second window did not close"
-    click_on fileButton_
-    wait_until "$wait_cap" menu_open || fail "the options menu did not open"
-    read -r ix iy _ <<< "$(cmd menuitem options 2)"
-    xdotool mousemove "$ix" "$iy"
+    click_until_menu fileButton_ || fail "the options menu did not open"
     # the product's menus highlight an item in white; the framework's stock look would not
-    if wait_until "$wait_cap" item_lit options 2; then
+    if move_until_lit options 2; then
         pass "the options menu keeps the product's look"
     else
         fail "the options menu lost the product's look after the other window closed"

@@ -286,9 +286,7 @@ xdotool mousemove "$x" "$y" mousedown 3
 if wait_until "$wait_cap" menu_open; then
     seen=$(now_us)
     without_nudges shot "the pedal's learn menu opens on the press" learn_menu "$menu_area" "$work/before-menu.png"
-    read -r ix iy _ <<< "$(cmd menuitem learn 1)"
-    xdotool mousemove "$ix" "$iy"
-    check "  Learn shows highlighted under the pointer" wait_until "$wait_cap" item_lit learn 1
+    check "  Learn shows highlighted under the pointer" move_until_lit learn 1
     wait_menu_takes_release "$seen"
     xdotool mouseup 3
     check "  releasing over it closes the menu" wait_until "$wait_cap" menu_closed
@@ -311,8 +309,7 @@ fi
 
 # --- the options menu: folder, manual, web page go to xdg-open as one argument each
 grab_region "$work/before-menu.png" "$menu_area"
-click_on fileButton_
-if wait_until "$wait_cap" menu_open; then
+if click_until_menu fileButton_; then
     without_nudges shot "FILE opens the options menu" options_menu "$menu_area" "$work/before-menu.png"
     xdotool key Escape
     check "  Escape or a click outside closes it" wait_until "$wait_cap" menu_gone_or_click_outside
@@ -392,8 +389,7 @@ step_to "with a link to /" presetIncButton_ 'Lead Sweep (B)'
 # the preset menu as the player sees it: the linked tree, the later folder, the presets, and the
 # line that says the list was cut
 grab_region "$work/before-menu.png" "$menu_area"
-click_on presetMenu_
-if wait_until "$wait_cap" menu_open; then
+if click_until_menu presetMenu_; then
     without_nudges shot "with a link to /, the preset menu opens" preset_menu_link "$menu_area" "$work/before-menu.png"
     xdotool key Escape
     check "  Escape or a click outside closes it" wait_until "$wait_cap" menu_gone_or_click_outside
@@ -405,8 +401,7 @@ rm -r "$presets/Z Later"
 
 # --- closing the window with a menu open
 kept=$(cmd get level)
-click_on fileButton_
-check "the options menu is open before closing" wait_until "$wait_cap" menu_open
+check "the options menu is open before closing" click_until_menu fileButton_
 check "closing the window with the menu open" test "$(cmd close)" = closed
 check "  the menu goes with the window" wait_until "$wait_cap" menu_closed
 check "  the host goes on (level still reads back)" value_is level "$kept"

@@ -24,6 +24,9 @@ build=$3
 out=$4
 wm=${XVFB_WM:-none}
 source "$(dirname "$0")/window_host.sh"
+# every wait here is for what a click, a move or a key should bring about: all of them nudge the
+# pointer as a hand would (window_checks.sh says why)
+nudging=1
 
 on_failure() {
     echo "---- files"; find "$HOME/Documents" 2> /dev/null | sed "s|^$HOME||"
