@@ -22,12 +22,12 @@
 #   grab_region FILE GEOMETRY            the screen in GEOMETRY (WxH+X+Y) into FILE
 #   wait_region_changed GEOMETRY REFERENCE [SETTLED]
 #                                        until the screen there differs from the picture REFERENCE
-#                                        and two grabs in a row agree; the settled picture goes
-#                                        to SETTLED
+#                                        and a grab agrees with one of the two before it; the
+#                                        settled picture goes to SETTLED
 #   wait_region_is GEOMETRY REFERENCE    until the screen there is exactly the picture REFERENCE
 #   expect_menu_open DESCRIPTION         a popup menu opened; notes when (menu_seen)
-#   wait_highlighted N                   until item N of the open menu shows highlighted, and the
-#                                        menu takes a release
+#   wait_highlighted N                   moves onto item N of the open menu until it shows
+#                                        highlighted, and the menu takes a release
 #   wait_menu_takes_release SEEN         JUCE's popup-menu rule (below), from a time SEEN
 #                                        (now_us) at which the menu was already open
 
@@ -222,18 +222,31 @@ expect_menu_open() {
     menu_seen=$(now_us)
 }
 
-# wait_highlighted N: waits until the open menu shows item N highlighted under the pointer: the
-# menu has then seen the pointer there (it polls the pointer rather than taking its events). It
-# returns once the menu takes a release (wait_menu_takes_release), counted from the first time
-# this saw the menu's line, so a click at once is not lost.
+# wait_highlighted N: moves the pointer onto item N of the open menu and waits until the menu
+# shows it highlighted under the pointer: the menu has then seen the pointer there (it polls the
+# pointer rather than taking its events). As a hand does when nothing lights, it moves again once a
+# second, to the item's place read afresh and a pixel beside the last, so that the menu sees a
+# motion. It returns once the menu takes a release (wait_menu_takes_release), counted from the
+# first time this saw the menu's line, so a click at once is not lost.
 wait_highlighted() {
-    local seen
+    local seen moved_at=-1 side=1
     seen=$(now_us)
-    if wait_until "$wait_cap" item_highlighted "$1"; then
+    if wait_until "$wait_cap" highlighted_or_move_again "$1"; then
         wait_menu_takes_release "$seen"
         return 0
     fi
     fail "menu item $1 never showed highlighted under the pointer"
+    return 1
+}
+highlighted_or_move_again() {
+    item_highlighted "$1" && return 0
+    if [ $((SECONDS - moved_at)) -ge 1 ]; then
+        local ix iy
+        read -r ix iy <<< "$(menu_item_centre "$1")"
+        [ -n "$iy" ] && xdotool mousemove "$((ix + side))" "$iy"
+        side=$((-side))
+        moved_at=$SECONDS
+    fi
     return 1
 }
 item_highlighted() {
@@ -282,26 +295,29 @@ same_picture() {
 }
 
 # wait_region_changed GEOMETRY REFERENCE [SETTLED]: waits until the screen in GEOMETRY differs from
-# the picture REFERENCE and has stopped changing (two grabs in a row alike); the last grab goes to
-# SETTLED. Status 1 when that never happened within the cap.
+# the picture REFERENCE and has stopped changing: a grab alike to one of the two before it (a text
+# box's blinking caret makes the picture alternate, and on a busy machine a grab can take longer
+# than a blink); the last grab goes to SETTLED. Status 1 when that never happened within the cap.
 wait_region_changed() {
-    local grab previous changed=0 deadline=$((SECONDS + wait_cap))
+    local grab previous older changed=0 deadline=$((SECONDS + wait_cap))
     grab=$(mktemp "$work/grab.XXXXXX.png")
     previous=$(mktemp "$work/grab.XXXXXX.png")
-    rm -f "$previous"
+    older=$(mktemp "$work/grab.XXXXXX.png")
+    rm -f "$previous" "$older"
     while [ $SECONDS -le $deadline ]; do
         if grab_region "$grab" "$1" && ! same_picture "$grab" "$2"; then
             changed=1
-            if same_picture "$grab" "$previous"; then
+            if same_picture "$grab" "$previous" || same_picture "$grab" "$older"; then
                 [ -n "${3:-}" ] && cp "$grab" "$3"
-                rm -f "$grab" "$previous"
+                rm -f "$grab" "$previous" "$older"
                 return 0
             fi
+            [ -f "$previous" ] && cp "$previous" "$older"
             cp "$grab" "$previous"
         fi
         poll_pause
     done
-    rm -f "$grab" "$previous"
+    rm -f "$grab" "$previous" "$older"
     [ $changed = 1 ] && echo "  (the screen in $1 changed but never settled)" || echo "  (the screen in $1 never changed)"
     return 1
 }

@@ -565,8 +565,6 @@ click_target presetMenu_
 expect_menu_open "it opens again"
 catch_up
 # the root menu: the sub-folder Bass, then Lead.vqtp
-read -r ix iy <<< "$(menu_item_centre 2)"
-xdotool mousemove "$ix" "$iy"
 wait_highlighted 2
 catch_up
 xdotool click 1
@@ -587,8 +585,6 @@ expect_menu_open "the menu opens once more"
 catch_up
 echo "close-window" >> "$log.cmd"
 expect_line "the window closes under the open menu" '^window closed$'
-read -r ix iy <<< "$(menu_item_centre 2)"
-xdotool mousemove "$ix" "$iy"
 wait_highlighted 2
 catch_up
 xdotool click 1

@@ -48,8 +48,6 @@ expect_line "left click fires the copy kick button" '^click abCopyButton_$'
 
 # --- the footswitch's learn menu opens on release, and "Learn" sends its message
 choose_learn_on_footswitch() {
-    read -r ix iy <<< "$(menu_item_centre 1)"
-    xdotool mousemove "$ix" "$iy"
     wait_highlighted 1
     catch_up
     xdotool click 1
@@ -119,8 +117,6 @@ xdotool mousemove "$kx" "$ky" mousedown 3
 expect_menu_open "the knob's menu opens on the press"
 catch_up
 screenshot kit_gallery_menu.png $size || fail "screenshot"
-read -r ix iy <<< "$(menu_item_centre 3)"
-xdotool mousemove "$ix" "$iy"
 wait_highlighted 3
 catch_up
 xdotool mouseup 3
