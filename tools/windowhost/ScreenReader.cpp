@@ -109,3 +109,20 @@ juce::String ScreenReader::inputFocusFrom (unsigned long hostWindow)
     }
     return "elsewhere";
 }
+
+bool ScreenReader::isViewableAt (unsigned long window, juce::Point<int> screenPosition)
+{
+    auto* d = connection->display;
+    if (d == nullptr || window == 0)
+        return false;
+
+    XSync (d, False);
+    XWindowAttributes a;
+    if (XGetWindowAttributes (d, window, &a) == 0 || a.map_state != IsViewable)
+        return false;
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    return XTranslateCoordinates (d, window, DefaultRootWindow (d), 0, 0, &x, &y, &child) != 0
+        && juce::Point<int> (x, y) == screenPosition;
+}

@@ -23,6 +23,10 @@ public:
     // plug-in's own, embedded window), "host" on the host window itself, else "elsewhere".
     juce::String inputFocusFrom (unsigned long hostWindow);
 
+    // Whether the window is viewable with its top-left corner at that point of the screen: a
+    // window manager maps a window into its frame and may move it after it first shows.
+    bool isViewableAt (unsigned long window, juce::Point<int> screenPosition);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

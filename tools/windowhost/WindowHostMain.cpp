@@ -6,7 +6,8 @@
 // The script appends commands to WORK_DIR/commands, one per line; the host answers each in
 // WORK_DIR/events.log as "reply N TEXT" (N = the command's line number) and also logs, as they
 // happen:
-//   ready X Y                  the window's top-left corner on the screen
+//   ready X Y                  the window is on the screen, its top-left corner there (and placed,
+//                              under a window manager)
 //   second ready               a second instance's window is on the screen
 //   param NAME VALUE           the plug-in told the host a parameter value (an edit, not the host's own)
 //   gesture NAME begin|end     the plug-in began or ended a change gesture
@@ -31,6 +32,8 @@
 //                              or "none"
 //   focus                      where the X input focus is: plugin (the plug-in's own window),
 //                              host (the host's window around it) or elsewhere
+//   focusfalls                 how often since the host started the X input focus fell back to the
+//                              root window (the window that held it went away)
 //   menuitem KIND N            centre of item N (options or learn menu) and "highlighted"/"plain"
 //   screenshot FILE W H        a PNG of the screen from the window's corner
 //   close / open               deletes / opens the plug-in's window
@@ -40,6 +43,7 @@
 
 #include "tools/testhost/HostedPlugin.h"
 #include "tools/windowhost/ExpectedWindow.h"
+#include "tools/windowhost/FocusFallWatch.h"
 #include "tools/windowhost/ScreenReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -282,12 +286,12 @@ private:
 
     void timerCallback() override
     {
-        if (window != nullptr && ! announced && window->isShowing() && window->getPeer() != nullptr)
+        if (window != nullptr && ! announced && isInPlace (*window, windowOrigin))
         {
             announced = true;
             log.write ("ready " + juce::String (windowOrigin.x) + " " + juce::String (windowOrigin.y));
         }
-        if (secondWindow != nullptr && ! secondAnnounced && secondWindow->isShowing() && secondWindow->getPeer() != nullptr)
+        if (secondWindow != nullptr && ! secondAnnounced && isInPlace (*secondWindow, secondOrigin))
         {
             secondAnnounced = true;
             log.write ("second ready");
@@ -316,6 +320,15 @@ private:
                 return;
             }
         }
+    }
+
+    // A window is ready for pointer events once it is on the screen where the tests expect it: under
+    // a window manager it is mapped into a frame first and may be placed after that.
+    static bool isInPlace (HostWindow& w, juce::Point<int> origin)
+    {
+        auto* peer = w.isShowing() ? w.getPeer() : nullptr;
+        return peer != nullptr
+            && ScreenReader().isViewableAt ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), origin);
     }
 
     juce::String run (const juce::String& line)
@@ -409,6 +422,9 @@ private:
             auto* peer = window != nullptr ? window->getPeer() : nullptr;
             return peer == nullptr ? "elsewhere" : screen.inputFocusFrom ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
         }
+
+        if (command == "focusfalls")
+            return juce::String (focusFalls.falls());
 
         if (command == "menuitem")
             return menuItem (screen, words[1], words[2].getIntValue());
@@ -538,6 +554,7 @@ private:
     };
 
     HostedPlugin plugin;
+    FocusFallWatch focusFalls;
     juce::File commands;
     EventLog log;
     std::unique_ptr<AudioThread> audio;
