@@ -81,7 +81,13 @@ type_and_shoot() {
 }
 
 save_as() { # WHAT
+    local falls
+    falls=$(cmd focusfalls)
     open_options_item 2 "$1" || return 1
+    # a popup menu takes no keys and must not take the X input focus either: when it closed, the
+    # focus would fall back to the root window, and a window manager would hand it to the host
+    [ "$(cmd focusfalls)" = "$falls" ] \
+        || fail "$1: the X input focus fell back to the root window when the options menu closed"
     expect_answer "$1: Save Preset As... opens the save browser" browser dialog
 }
 
