@@ -49,7 +49,8 @@ QT2914_JOBS=$jobs "$root/tools/build-windows.sh" --tests
 check build-win --parallel "$jobs" -L wine
 
 echo "== address + undefined-behaviour sanitizers, and a bounded fuzzing run (clang, libFuzzer)"
-tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=OFF \
+# (with the plug-ins, so that crafted host state goes through the sanitized VST3 wrapper)
+tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQT2914_BUILD_PLUGIN=ON -DQT2914_LTO=OFF \
     -DQT2914_BUILD_BENCH=OFF -DQT2914_SANITIZE=address,undefined -DQT2914_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

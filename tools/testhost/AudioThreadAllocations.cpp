@@ -1,6 +1,16 @@
 #include "tools/testhost/AudioThreadAllocations.h"
 
-#if JUCE_LINUX
+// The address sanitizer brings its own malloc: under it nothing here may replace it.
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define QT2914_SANITIZED_HEAP 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+ #define QT2914_SANITIZED_HEAP 1
+#endif
+
+#if JUCE_LINUX && ! defined(QT2914_SANITIZED_HEAP)
 
  #include <atomic>
  #include <cerrno>

@@ -7,7 +7,8 @@
 // has counting switched on, an allocation counts when any frame of its call stack lies in the
 // plug-in's own code. So JUCE's hosting code around the plug-in's entry points is not counted,
 // but everything under them is: the format wrapper, the processor, and any library or host
-// callback they call. Linux only (elsewhere available() is false).
+// callback they call. Linux only, and not under the address sanitizer (elsewhere available() is
+// false).
 namespace AudioThreadAllocations
 {
     bool available();
