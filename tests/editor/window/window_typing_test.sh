@@ -13,7 +13,9 @@
 #  - the same with a click into each box first;
 #  - Escape closes the new-folder dialog, and what is typed next goes into the name box.
 # Before typing, each waits until the X input focus is on the plug-in's window: a hand is slower
-# than a script, and keys sent before the focus arrives would go wherever it was.
+# than a script, and keys sent before the focus arrives would go wherever it was. Through every
+# Save Preset As... the focus must never fall back to the root window (from where a window manager
+# hands it to the host's frame).
 # Screenshots (OUTPUT_DIR/FORMAT_WM_typing_*.png): the browser and the new-folder dialog with a name
 # typed.
 set -uo pipefail
