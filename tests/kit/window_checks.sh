@@ -26,6 +26,8 @@
 #                                        settled picture goes to SETTLED
 #   wait_region_is GEOMETRY REFERENCE    until the screen there is exactly the picture REFERENCE
 #   expect_menu_open DESCRIPTION         a popup menu opened; notes when (menu_seen)
+#   move_onto_until PLACE LIT ARGS...    moves the pointer to where PLACE says until LIT holds,
+#                                        again once a second as a hand would
 #   wait_highlighted N                   moves onto item N of the open menu until it shows
 #                                        highlighted, and the menu takes a release
 #   wait_menu_takes_release SEEN         JUCE's popup-menu rule (below), from a time SEEN
@@ -222,31 +224,40 @@ expect_menu_open() {
     menu_seen=$(now_us)
 }
 
-# wait_highlighted N: moves the pointer onto item N of the open menu and waits until the menu
-# shows it highlighted under the pointer: the menu has then seen the pointer there (it polls the
-# pointer rather than taking its events). As a hand does when nothing lights, it moves again once a
-# second, to the item's place read afresh and a pixel beside the last, so that the menu sees a
-# motion. It returns once the menu takes a release (wait_menu_takes_release), counted from the
-# first time this saw the menu's line, so a click at once is not lost.
+# move_onto_until PLACE LIT ARGS...: moves the pointer to the point that `PLACE ARGS...` prints
+# ("X Y ...") until `LIT ARGS...` succeeds, or the cap passes (status 1). As a hand does when
+# nothing lights, it moves again once a second, to the place read afresh and a pixel beside the
+# last move, so that the window sees a motion.
+move_onto_until() {
+    local moved_at=-1 side=1
+    wait_until "$wait_cap" lit_or_move_onto "$@"
+}
+lit_or_move_onto() {
+    local place=$1 lit=$2 x y
+    shift 2
+    "$lit" "$@" && return 0
+    if [ $((SECONDS - moved_at)) -ge 1 ]; then
+        read -r x y _ <<< "$("$place" "$@")"
+        [[ "$x$y" =~ ^[0-9]+$ ]] && xdotool mousemove "$((x + side))" "$y"
+        side=$((-side))
+        moved_at=$SECONDS
+    fi
+    return 1
+}
+
+# wait_highlighted N: moves the pointer onto item N of the open menu until the menu shows it
+# highlighted under the pointer (move_onto_until): the menu has then seen the pointer there (it
+# polls the pointer rather than taking its events). It returns once the menu takes a release
+# (wait_menu_takes_release), counted from the first time this saw the menu's line, so a click at
+# once is not lost.
 wait_highlighted() {
-    local seen moved_at=-1 side=1
+    local seen
     seen=$(now_us)
-    if wait_until "$wait_cap" highlighted_or_move_again "$1"; then
+    if move_onto_until menu_item_centre item_highlighted "$1"; then
         wait_menu_takes_release "$seen"
         return 0
     fi
     fail "menu item $1 never showed highlighted under the pointer"
-    return 1
-}
-highlighted_or_move_again() {
-    item_highlighted "$1" && return 0
-    if [ $((SECONDS - moved_at)) -ge 1 ]; then
-        local ix iy
-        read -r ix iy <<< "$(menu_item_centre "$1")"
-        [ -n "$iy" ] && xdotool mousemove "$((ix + side))" "$iy"
-        side=$((-side))
-        moved_at=$SECONDS
-    fi
     return 1
 }
 item_highlighted() {

@@ -4,32 +4,29 @@
 
 #include <poll.h>
 
-FocusFallWatch::FocusFallWatch() : thread ([this] { run(); })
+FocusFallWatch::FocusFallWatch() : display (XOpenDisplay (nullptr))
 {
-    // the watch counts from the moment the root window's focus events are selected
-    while (! watching.load() && ! stop.load())
-        std::this_thread::yield();
+    if (display == nullptr)
+        return;
+
+    // the count starts once the server has taken the selection; from then on only the thread
+    // uses the connection
+    XSelectInput (display, DefaultRootWindow (display), FocusChangeMask);
+    XSync (display, False);
+    thread = std::thread ([this] { run(); });
 }
 
 FocusFallWatch::~FocusFallWatch()
 {
     stop = true;
-    thread.join();
+    if (thread.joinable())
+        thread.join();
+    if (display != nullptr)
+        XCloseDisplay (display);
 }
 
 void FocusFallWatch::run()
 {
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-    {
-        stop = true;
-        return;
-    }
-
-    XSelectInput (display, DefaultRootWindow (display), FocusChangeMask);
-    XSync (display, False);
-    watching = true;
-
     pollfd fd { ConnectionNumber (display), POLLIN, 0 };
     while (! stop.load())
     {
@@ -44,5 +41,4 @@ void FocusFallWatch::run()
         }
         poll (&fd, 1, 50);
     }
-    XCloseDisplay (display);
 }

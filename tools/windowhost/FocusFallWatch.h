@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+struct _XDisplay;
+
 // Counts the times the X input focus falls back to the root window: a window that held the focus
 // went away (X reverts the focus to its parent, the root for a top-level window). A window manager
 // then hands the focus to a window of its choosing, which for a plug-in's window inside a host is
@@ -18,8 +20,8 @@ public:
 private:
     void run();
 
+    _XDisplay* display = nullptr;
     std::atomic<bool> stop { false };
     std::atomic<int> count { 0 };
-    std::atomic<bool> watching { false };
     std::thread thread;
 };

@@ -52,23 +52,9 @@ menu_open_or_click_again() {
 }
 
 # move_until_lit KIND ITEM: moves the pointer onto item ITEM of the open menu (KIND as for the
-# host's menuitem command) until the menu shows it highlighted; the item's place is read afresh
-# each time, and each move lands a pixel beside the last, so that it is a motion the menu sees
-move_until_lit() {
-    local moved_at=-1 side=1
-    wait_until "$wait_cap" lit_or_move_again "$1" "$2"
-}
-lit_or_move_again() {
-    local ix iy state
-    read -r ix iy state <<< "$(cmd menuitem "$1" "$2")"
-    [ "$state" = highlighted ] && return 0
-    if [ "$state" = plain ] && [ $((SECONDS - moved_at)) -ge 1 ]; then
-        xdotool mousemove "$((ix + side))" "$iy"
-        side=$((-side))
-        moved_at=$SECONDS
-    fi
-    return 1
-}
+# host's menuitem command) until the menu shows it highlighted (move_onto_until)
+move_until_lit() { move_onto_until menu_item_place item_lit "$1" "$2"; }
+menu_item_place() { cmd menuitem "$1" "$2"; }
 
 # open_options_item ITEM [WHAT]: FILE, then a click on item ITEM of the options menu; each step
 # waits for the window to show the one before (repeating its click or move as above), and a step
